@@ -1,0 +1,5 @@
+#include "gfx/draw_target.h"
+
+namespace gfx {
+Bitmap* drawTarget = nullptr;
+}

@@ -1,0 +1,23 @@
+#include "platform/window.h"
+
+#include "platform/headless/headless_window.h"
+
+namespace platform {
+namespace {
+WindowSystem* current = nullptr;
+}
+
+WindowSystem& windowSystem()
+{
+    static HeadlessWindowSystem fallback;
+    return current ? *current : fallback;
+}
+
+void setWindowSystem(WindowSystem* system) { current = system; }
+
+void showMessageBox(const std::string& text, const std::string& caption)
+{
+    windowSystem().messageBox(text, caption);
+}
+
+} // namespace platform

@@ -23,17 +23,25 @@ public:
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
+    // New undefined pixels; drops masks and runs; resets the reference points
+    // and the rectangle.
     void resize(int32_t newWidth, int32_t newHeight);
     std::unique_ptr<Bitmap> clone() const;
+    void fill(uint8_t value);
     void updateTransparency();
     void buildMasks();
     void buildRuns();
+    // Exact for square bitmaps; a non-square one loses what leaves its frame
+    // and gets 253 where nothing lands.
     void rotateClockwise();
 
     // Draws source with its top-left pixel at (x, y) of this bitmap.
     void blit(const Bitmap& source, int32_t x, int32_t y);
     static void drawToTarget(const Bitmap& source, int32_t x, int32_t y);
 
+    // Reads one image at the reader's position. A wrong magic, or a size that
+    // the remaining bytes could never encode, gives false and leaves the bitmap
+    // and the reader unchanged.
     bool loadImage(ResourceReader& reader);
 
     // Makes the pixels a view of storage owned elsewhere (the framebuffer).
@@ -44,8 +52,16 @@ public:
     size_t pixelCount() const { return pixels.count(); }
     uint8_t pixel(int32_t px, int32_t py) const { return pixels.at(px, py); }
     void setPixel(int32_t px, int32_t py, uint8_t value) { pixels.at(px, py) = value; }
+
+    // Mask s: bit k of byte j in row y is pixel (s + 8j + k, y) being opaque.
     const uint8_t* mask(int shift) const { return masks[shift].get(); }
-    int32_t maskBytesPerRow() const { return (logicalWidth + 7) / 8 + 1; }
+    uint8_t* mask(int shift) { return masks[shift].get(); }
+    bool hasMasks() const { return masks[0] != nullptr; }
+    int32_t maskBytesPerRow() const { return maskBytesPerRow_; }
+    int32_t maskRows() const { return maskRows_; }
+
+    // Alternating transparent/opaque run lengths, each row starting with a
+    // transparent one; absent for bitmaps with more than one run per 4 pixels.
     bool hasRuns() const { return runs != nullptr; }
     const std::vector<uint32_t>* runList() const { return runs.get(); }
 
@@ -61,6 +77,17 @@ public:
 
 private:
     void dropMasksAndRuns();
+    void copyOpaque(const Bitmap& source, int32_t x, int32_t y, int32_t firstCol, int32_t endCol, int32_t firstRow,
+                    int32_t endRow);
+    void copyRuns(const Bitmap& source, int32_t x, int32_t y);
+    void copyKeyed(const Bitmap& source, int32_t x, int32_t y, int32_t firstCol, int32_t endCol, int32_t firstRow,
+                   int32_t endRow);
+
+    int32_t maskBytesPerRow_ = 0;
+    int32_t maskRows_ = 0;
+    // The pixel area the run list was built for; the run copy needs it to match.
+    int32_t runsWidth_ = 0;
+    int32_t runsHeight_ = 0;
 };
 
 } // namespace gfx

@@ -1,0 +1,15 @@
+// PNG output of 8-bit indexed pictures, for previews and screenshots.
+#pragma once
+
+#include "platform/window.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pngout {
+
+// Writes width x height colour indexes as an RGB PNG under a 256-entry palette.
+bool writeIndexedAsRgb(const std::string& path, int width, int height, const uint8_t* indexes,
+                       const platform::Rgb* colours);
+
+} // namespace pngout

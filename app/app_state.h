@@ -1,7 +1,10 @@
 // The application-wide state that outlives games.
 #pragma once
 
+#include "gfx/checked_counter.h"
+
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -31,12 +34,16 @@ struct AppState {
     bool musicEnabled = true;
     bool soundEffectsEnabled = true;
     bool ambienceRunning = false;   // the looping crowd sound has been started
-    int32_t bestScore = 0;          // kept in a checked counter by the registration record
+    // Highest score at a game over in this run; its words are those the
+    // score registration sends.
+    gfx::CheckedCounter bestScore;
+    uint32_t bestScoreWords[2] = {0, 0};
     uint32_t bestScorePlayTime = 0; // ms
     int32_t bestScoreTeam = 0;
     uint32_t runPlayTime = 0;       // ms spent in matches during this run
     uint32_t storedPlayTime = 0;    // ms of earlier runs
     bool startApproved = false;     // a match may begin
+    std::string lastLogin;          // pre-fills the log-in name; from setting "lastLogin"
     const char* infoHeading = nullptr;
     const char* infoBody = nullptr;
 };

@@ -1,0 +1,28 @@
+#include "platform/qt/qt_install.h"
+
+#include "platform/qt/qt_registry.h"
+#include "platform/qt/qt_window.h"
+
+#include <QApplication>
+
+namespace platform {
+
+void installQtWindowSystem()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "puckvale";
+        static char* argv[] = {name, nullptr};
+        static QApplication application(argc, argv);
+    }
+    static QtWindowSystem system;
+    setWindowSystem(&system);
+}
+
+void installQtRegistry()
+{
+    static QtRegistry registry;
+    setRegistry(&registry);
+}
+
+} // namespace platform

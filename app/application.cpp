@@ -33,10 +33,20 @@ Application::Application(GameFactory factory, Dialogs& dialogs) : factory_(std::
 
 Application::~Application()
 {
+    releaseWindow();
     driver_.reset();
+}
+
+void Application::releaseWindow()
+{
+    if (!window_)
+        return;
+    // The services that outlive the window must not keep pointing into it.
+    text::localizer().setButtonBar(nullptr);
+    text::localizer().attachWindow(nullptr);
+    keyboard().attach(nullptr);
     window_.reset();
-    if (gfx::drawTarget)
-        gfx::drawTarget = nullptr;
+    gfx::drawTarget = nullptr;
 }
 
 void Application::startUp()
@@ -203,8 +213,7 @@ void Application::shutDown()
 {
     AppState& state = appState();
     text::settings().setDword("time", state.storedPlayTime + state.runPlayTime);
-    window_.reset();
-    gfx::drawTarget = nullptr;
+    releaseWindow();
     driver_.reset();
 }
 

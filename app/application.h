@@ -38,6 +38,7 @@ public:
 private:
     void requestInfo(const char* headingKey, const char* bodyKey);
     void afterDialog();
+    void releaseWindow();
 
     GameFactory factory_;
     Dialogs& dialogs_;

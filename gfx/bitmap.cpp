@@ -1,10 +1,20 @@
 #include "gfx/bitmap.h"
 
 #include "gfx/draw_target.h"
+#include "gfx/resource_reader.h"
+#include "gfx/rle_decoder.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace gfx {
+namespace {
+
+// The most pixels one byte of token stream can stand for: a 3-byte run of 255.
+constexpr uint64_t MostPixelsPerByte = 85;
+
+} // namespace
 
 Bitmap::Bitmap() : Bitmap(16, 16) {}
 
@@ -16,7 +26,9 @@ void Bitmap::dropMasksAndRuns()
 {
     for (auto& m : masks)
         m.reset();
+    maskBytesPerRow_ = maskRows_ = 0;
     runs.reset();
+    runsWidth_ = runsHeight_ = 0;
 }
 
 void Bitmap::resize(int32_t newWidth, int32_t newHeight)
@@ -43,10 +55,258 @@ void Bitmap::borrowPixels(uint8_t* storage, int32_t newWidth, int32_t newHeight)
     height = newHeight;
 }
 
+std::unique_ptr<Bitmap> Bitmap::clone() const
+{
+    auto copy = std::make_unique<Bitmap>(0, 0);
+    if (pixels.owned()) {
+        copy->pixels.resize(width, height);
+        if (pixels.count())
+            std::memcpy(copy->pixels.data(), pixels.data(), pixels.count());
+    } else {
+        copy->pixels.borrow(const_cast<uint8_t*>(pixels.data()), width, height);
+    }
+    copy->width = width;
+    copy->height = height;
+    copy->pitch = pitch;
+    copy->logicalWidth = logicalWidth;
+    copy->logicalHeight = logicalHeight;
+    copy->hotX = hotX;
+    copy->hotY = hotY;
+    copy->refX = refX;
+    copy->refY = refY;
+    copy->rectLeft = rectLeft;
+    copy->rectTop = rectTop;
+    copy->rectRight = rectRight;
+    copy->rectBottom = rectBottom;
+    copy->hasTransparency = hasTransparency;
+    const size_t maskBytes = static_cast<size_t>(maskBytesPerRow_) * static_cast<size_t>(maskRows_);
+    for (int s = 0; s < 8; ++s) {
+        if (!masks[s])
+            continue;
+        copy->masks[s] = std::make_unique<uint8_t[]>(maskBytes);
+        if (maskBytes)
+            std::memcpy(copy->masks[s].get(), masks[s].get(), maskBytes);
+    }
+    copy->maskBytesPerRow_ = maskBytesPerRow_;
+    copy->maskRows_ = maskRows_;
+    if (runs)
+        copy->runs = std::make_unique<std::vector<uint32_t>>(*runs);
+    copy->runsWidth_ = runsWidth_;
+    copy->runsHeight_ = runsHeight_;
+    return copy;
+}
+
+void Bitmap::fill(uint8_t value)
+{
+    if (pixels.count())
+        std::memset(pixels.data(), value, pixels.count());
+}
+
+void Bitmap::updateTransparency()
+{
+    const uint8_t* p = pixels.data();
+    hasTransparency = p && std::memchr(p, Transparent, pixels.count()) != nullptr;
+}
+
+void Bitmap::buildMasks()
+{
+    // The logical size decides the layout; only pixels that exist are read.
+    const int32_t columns = std::min(logicalWidth, width);
+    const int32_t rows = std::max(0, std::min(logicalHeight, height));
+    maskBytesPerRow_ = (std::max(0, logicalWidth) + 7) / 8 + 1;
+    maskRows_ = std::max(0, logicalHeight);
+    const size_t maskBytes = static_cast<size_t>(maskBytesPerRow_) * static_cast<size_t>(maskRows_);
+    for (int s = 0; s < 8; ++s) {
+        masks[s] = std::make_unique<uint8_t[]>(maskBytes); // zeroed
+        uint8_t* out = masks[s].get();
+        for (int32_t y = 0; y < rows; ++y) {
+            const uint8_t* row = pixels.row(y);
+            uint8_t* maskRow = out + static_cast<size_t>(y) * maskBytesPerRow_;
+            for (int32_t c = s; c < columns; ++c) {
+                if (row[c] != Transparent)
+                    maskRow[(c - s) >> 3] |= static_cast<uint8_t>(1u << ((c - s) & 7));
+            }
+        }
+    }
+}
+
+void Bitmap::buildRuns()
+{
+    runs.reset();
+    const int32_t columns = std::min(logicalWidth, width);
+    const int32_t rows = std::min(logicalHeight, height);
+    if (columns < 0 || rows < 0)
+        return;
+
+    // Pass 1: count, so that ragged bitmaps never allocate a list.
+    const uint64_t limit = static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows) / 4;
+    uint64_t count = 0;
+    for (int32_t y = 0; y < rows; ++y) {
+        const uint8_t* row = pixels.row(y);
+        bool opaque = false;
+        ++count;
+        for (int32_t x = 0; x < columns; ++x) {
+            if ((row[x] != Transparent) != opaque) {
+                opaque = !opaque;
+                ++count;
+            }
+        }
+        if (count > limit)
+            return;
+    }
+
+    auto list = std::make_unique<std::vector<uint32_t>>();
+    list->reserve(static_cast<size_t>(count));
+    for (int32_t y = 0; y < rows; ++y) {
+        const uint8_t* row = pixels.row(y);
+        bool opaque = false;
+        uint32_t length = 0;
+        for (int32_t x = 0; x < columns; ++x) {
+            if ((row[x] != Transparent) != opaque) {
+                list->push_back(length);
+                opaque = !opaque;
+                length = 0;
+            }
+            ++length;
+        }
+        list->push_back(length);
+    }
+    runs = std::move(list);
+    runsWidth_ = columns;
+    runsHeight_ = rows;
+}
+
+void Bitmap::rotateClockwise()
+{
+    const int32_t w = width, h = height;
+    if (w <= 0 || h <= 0)
+        return;
+    Grid<uint8_t> turned(w, h);
+    std::memset(turned.data(), Transparent, turned.count());
+    for (int32_t y = 0; y < h; ++y) {
+        const int32_t newX = h - 1 - y;
+        if (newX >= w)
+            continue;
+        const uint8_t* row = pixels.row(y);
+        for (int32_t x = 0; x < w && x < h; ++x)
+            turned.at(newX, x) = row[x];
+    }
+    std::memcpy(pixels.data(), turned.data(), turned.count());
+    // Only a non-square turn can bring in 253; keep the opaque copy honest.
+    if (w != h)
+        updateTransparency();
+}
+
 void Bitmap::drawToTarget(const Bitmap& source, int32_t x, int32_t y)
 {
     if (drawTarget)
         drawTarget->blit(source, x, y);
+}
+
+void Bitmap::blit(const Bitmap& source, int32_t x, int32_t y)
+{
+    const Bitmap& s = source;
+    // 64-bit sums: positions far off the target must not overflow.
+    if (y >= height || x >= width || int64_t{y} + s.height < 0 || int64_t{x} + s.width < 0)
+        return;
+    if (!pixels.data() || !s.pixels.data())
+        return;
+
+    const int32_t firstCol = x < 0 ? -x : 0;
+    const int32_t endCol = int64_t{x} + s.width > width ? width - x : s.width;
+    const int32_t firstRow = y < 0 ? -y : 0;
+    const int32_t endRow = int64_t{y} + s.height > height ? height - y : s.height;
+    if (firstCol >= endCol || firstRow >= endRow)
+        return;
+    const bool clipped = firstCol != 0 || endCol != s.width || firstRow != 0 || endRow != s.height;
+
+    if (!s.hasTransparency)
+        copyOpaque(s, x, y, firstCol, endCol, firstRow, endRow);
+    else if (s.runs && !clipped && s.runsWidth_ == s.width && s.runsHeight_ == s.height)
+        copyRuns(s, x, y);
+    else
+        copyKeyed(s, x, y, firstCol, endCol, firstRow, endRow);
+}
+
+void Bitmap::copyOpaque(const Bitmap& s, int32_t x, int32_t y, int32_t firstCol, int32_t endCol, int32_t firstRow,
+                        int32_t endRow)
+{
+    const size_t bytes = static_cast<size_t>(endCol - firstCol);
+    const uint8_t* from = s.pixels.data() + static_cast<size_t>(firstRow) * s.pitch + firstCol;
+    uint8_t* to = pixels.data() + static_cast<size_t>(y + firstRow) * pitch + (x + firstCol);
+    for (int32_t r = firstRow; r < endRow; ++r) {
+        std::memcpy(to, from, bytes);
+        from += s.pitch;
+        to += pitch;
+    }
+}
+
+void Bitmap::copyRuns(const Bitmap& s, int32_t x, int32_t y)
+{
+    const uint32_t* run = s.runs->data();
+    const uint32_t* const runEnd = run + s.runs->size();
+    const uint8_t* fromRow = s.pixels.data();
+    uint8_t* toRow = pixels.data() + static_cast<size_t>(y) * pitch + x;
+    const uint32_t rowWidth = static_cast<uint32_t>(s.width);
+    for (int32_t r = 0; r < s.height; ++r) {
+        uint32_t column = 0;
+        while (column < rowWidth && run != runEnd) {
+            column += *run++; // transparent: skipped
+            if (column >= rowWidth || run == runEnd)
+                break;
+            const uint32_t length = std::min(*run++, rowWidth - column);
+            std::memcpy(toRow + column, fromRow + column, length);
+            column += length;
+        }
+        fromRow += s.pitch;
+        toRow += pitch;
+    }
+}
+
+void Bitmap::copyKeyed(const Bitmap& s, int32_t x, int32_t y, int32_t firstCol, int32_t endCol, int32_t firstRow,
+                       int32_t endRow)
+{
+    const int32_t n = endCol - firstCol;
+    const uint8_t* from = s.pixels.data() + static_cast<size_t>(firstRow) * s.pitch + firstCol;
+    uint8_t* to = pixels.data() + static_cast<size_t>(y + firstRow) * pitch + (x + firstCol);
+    for (int32_t r = firstRow; r < endRow; ++r) {
+        for (int32_t c = 0; c < n; ++c) {
+            const uint8_t p = from[c];
+            to[c] = p == Transparent ? to[c] : p;
+        }
+        from += s.pitch;
+        to += pitch;
+    }
+}
+
+bool Bitmap::loadImage(ResourceReader& reader)
+{
+    const size_t start = reader.position();
+    if (!reader.expectString("pxm/rle"))
+        return false;
+    const int32_t newWidth = reader.readU16();
+    const int32_t newHeight = reader.readU16();
+    const uint64_t count = static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(newHeight);
+    // Sizes cut short, or a size no token stream of the remaining length could
+    // fill, are damage, not an image; refusing the latter keeps a few bytes from
+    // asking for gigabytes.
+    if (reader.atEnd() || count > MostPixelsPerByte * reader.remaining() ||
+        count > static_cast<uint64_t>(INT32_MAX)) {
+        reader.setPosition(start);
+        return false;
+    }
+
+    RleDecoder decoder;
+    const size_t consumed = decoder.decode(reader.currentPointer(), reader.remaining(), static_cast<int32_t>(count));
+    reader.skip(consumed);
+    if (decoder.truncated())
+        reader.readByte(); // the stream wanted more: leave the reader marked as run out
+
+    resize(newWidth, newHeight);
+    if (count)
+        std::memcpy(pixels.data(), decoder.pixels(), static_cast<size_t>(count));
+    updateTransparency();
+    return true;
 }
 
 } // namespace gfx

@@ -39,9 +39,10 @@ public:
     void blit(const Bitmap& source, int32_t x, int32_t y);
     static void drawToTarget(const Bitmap& source, int32_t x, int32_t y);
 
-    // Reads one image at the reader's position. A wrong magic, or a size that
-    // the remaining bytes could never encode, gives false and leaves the bitmap
-    // and the reader unchanged.
+    // Reads one image at the reader's position. A wrong magic, sizes cut short,
+    // or a size that the remaining bytes could never encode give false and leave
+    // the bitmap and the reader unchanged. A token stream that ends early gives
+    // 253 for the missing pixels and leaves the reader marked atEnd.
     bool loadImage(ResourceReader& reader);
 
     // Makes the pixels a view of storage owned elsewhere (the framebuffer).

@@ -26,12 +26,12 @@ public:
     void setCell(int32_t column, int32_t row, uint32_t tile);
     void setViewSize(int32_t width, int32_t height);
     void setMargins(int32_t horizontal, int32_t vertical);
-    void setScreenPosition(int32_t x, int32_t y);
+    void setScreenPosition(int32_t left, int32_t top);
     void setFollowed(SceneObject* object) { followed = object; }
     void setOutsideValue(uint8_t value) { outsideValue = value; }
 
     // The shape-tile pixel at a world point, or outsideValue.
-    uint8_t pixelAt(int32_t x, int32_t y) const;
+    uint8_t pixelAt(int32_t worldX, int32_t worldY) const;
 
     // The camera update; a map neither ages nor expires.
     void afterMove() override;

@@ -124,6 +124,12 @@ void QtSurface::paintEvent(QPaintEvent*)
     owner_.paintSurface(painter);
 }
 
+void QtSurface::resizeEvent(QResizeEvent*)
+{
+    // The enlargement follows the size the window system finally gives.
+    owner_.layoutButtons();
+}
+
 void QtFrame::closeEvent(QCloseEvent* event)
 {
     // The window's owner decides; a default answer destroys the window.
@@ -221,6 +227,8 @@ void QtWindow::pumpMessages()
     while (!messages_.empty()) {
         Message message = messages_.front();
         messages_.pop_front();
+        if (message.kind == MessageKind::SysCommand && message.sysCommand == SysCommand::Maximize)
+            maximizeQueued_ = false;
         MessageResult result = listener_ ? listener_->onMessage(message) : MessageResult::Default;
         if (message.kind == MessageKind::Close && result == MessageResult::Default && !destroyed_) {
             destroyed_ = true;
@@ -293,6 +301,12 @@ void QtWindow::layoutButton(ButtonHandle handle)
     if (k > 1 && font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * k);
     b->setFont(font);
+}
+
+void QtWindow::layoutButtons()
+{
+    for (auto& entry : buttons_)
+        layoutButton(entry.first);
 }
 
 void QtWindow::focusMain()
@@ -421,10 +435,10 @@ int QtWindow::changeDisplaySettings(const DisplayMode* mode, bool)
     if (!mode) {
         if (fullScreen_) {
             fullScreen_ = false;
+            frame_->layout()->setSizeConstraint(QLayout::SetFixedSize);
             frame_->showNormal();
             surface_->setFixedSize(clientWidth_, clientHeight_);
-            for (auto& [handle, b] : buttons_)
-                layoutButton(handle);
+            layoutButtons();
         }
         return DisplayChangeSuccessful;
     }
@@ -436,12 +450,14 @@ int QtWindow::changeDisplaySettings(const DisplayMode* mode, bool)
         return DisplayChangeFailed;
     if (!fullScreen_) {
         fullScreen_ = true;
+        frame_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
         surface_->setMinimumSize(0, 0);
         surface_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        frame_->setMinimumSize(0, 0);
+        frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         frame_->showFullScreen();
         QCoreApplication::processEvents();
-        for (auto& [handle, b] : buttons_)
-            layoutButton(handle);
+        layoutButtons();
     }
     return DisplayChangeSuccessful;
 }
@@ -481,10 +497,16 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void QtWindow::frameStateChanged(Qt::WindowStates oldState)
+void QtWindow::frameStateChanged(Qt::WindowStates)
 {
+    // Qt may report one change more than once; compare with what we saw last.
+    Qt::WindowStates oldState = lastState_;
     Qt::WindowStates state = frame_->windowState();
-    if ((state & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized)) {
+    lastState_ = state;
+    // One press of the maximize box can arrive as several state changes
+    // before the next pump; it is one request.
+    if ((state & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized) && !maximizeQueued_) {
+        maximizeQueued_ = true;
         // The maximize box toggles full screen instead of maximizing.
         QTimer::singleShot(0, frame_.get(), [this] {
             if (frame_)

@@ -28,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QtWindow& owner_;
@@ -84,6 +85,7 @@ public:
     void frameStateChanged(Qt::WindowStates oldState);
     void frameActivationChanged();
     void frameClosing();
+    void layoutButtons();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +114,8 @@ private:
     bool fullScreen_ = false;
     bool destroyed_ = false;
     bool delivering_ = false;
+    Qt::WindowStates lastState_ = Qt::WindowNoState;
+    bool maximizeQueued_ = false;
 };
 
 class QtWindowSystem final : public WindowSystem {

@@ -1,0 +1,262 @@
+#include "platform/sdl/sdl_sound.h"
+
+#include "platform/resources.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool playableFormat(const WaveFormat& format)
+{
+    return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0;
+}
+
+uint32_t bytesPerFrame(const WaveFormat& format) { return format.channels * format.bitsPerSample / 8u; }
+
+// Hundredths of a decibel to a factor.
+float gainOf(int32_t centibels)
+{
+    if (centibels <= VolumeMin)
+        return 0.0f;
+    return static_cast<float>(std::pow(10.0, std::min(centibels, 0) / 2000.0));
+}
+
+} // namespace
+
+SdlSoundBuffer::SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<std::vector<uint8_t>> memory,
+                               const WaveFormat& format)
+    : mixer_(mixer), memory_(std::move(memory)), format_(format),
+      frameCount_(static_cast<uint32_t>(memory_->size() / bytesPerFrame(format))),
+      step_(static_cast<double>(format.samplesPerSec) / mixer.sampleRate())
+{
+}
+
+bool SdlSoundBuffer::status(uint32_t& flags)
+{
+    MixerLock hold(mixer_);
+    flags = 0;
+    if (playing_)
+        flags |= BufferPlaying | (looping_ ? uint32_t{BufferLooping} : 0u);
+    return true;
+}
+
+bool SdlSoundBuffer::play(bool looping)
+{
+    MixerLock hold(mixer_);
+    playing_ = frameCount_ > 0;
+    looping_ = looping;
+    return true;
+}
+
+bool SdlSoundBuffer::stop()
+{
+    MixerLock hold(mixer_);
+    playing_ = false;
+    return true;
+}
+
+bool SdlSoundBuffer::setVolume(int32_t volume)
+{
+    volume_ = volume;
+    updateGains();
+    return true;
+}
+
+bool SdlSoundBuffer::setPan(int32_t pan)
+{
+    pan_ = pan;
+    updateGains();
+    return true;
+}
+
+void SdlSoundBuffer::updateGains()
+{
+    float gain = gainOf(volume_);
+    float left = gain * gainOf(pan_ > 0 ? -pan_ : 0);
+    float right = gain * gainOf(pan_ < 0 ? pan_ : 0);
+    MixerLock hold(mixer_);
+    gainLeft_ = left;
+    gainRight_ = right;
+}
+
+bool SdlSoundBuffer::write(const uint8_t* samples, size_t count)
+{
+    MixerLock hold(mixer_);
+    std::memcpy(memory_->data(), samples, std::min(count, memory_->size()));
+    return true;
+}
+
+float SdlSoundBuffer::sampleAt(uint32_t frame, int channel) const
+{
+    if (frame >= frameCount_)
+        return 0.0f;
+    const uint8_t* p = memory_->data() + size_t(frame) * bytesPerFrame(format_);
+    if (format_.bitsPerSample == 8)
+        return (p[channel] - 128) / 128.0f;
+    const uint8_t* s = p + 2 * channel;
+    return static_cast<int16_t>(s[0] | s[1] << 8) / 32768.0f;
+}
+
+void SdlSoundBuffer::mixInto(float* out, int frames)
+{
+    if (!playing_)
+        return;
+    const int rightChannel = format_.channels == 2 ? 1 : 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto frame = static_cast<uint32_t>(position_);
+        const auto fraction = static_cast<float>(position_ - frame);
+        const uint32_t next = frame + 1 < frameCount_ ? frame + 1 : (looping_ ? 0 : frameCount_);
+        float left = sampleAt(frame, 0) + (sampleAt(next, 0) - sampleAt(frame, 0)) * fraction;
+        float right = left;
+        if (rightChannel)
+            right = sampleAt(frame, 1) + (sampleAt(next, 1) - sampleAt(frame, 1)) * fraction;
+        out[2 * i] += left * gainLeft_;
+        out[2 * i + 1] += right * gainRight_;
+        position_ += step_;
+        if (position_ >= frameCount_) {
+            if (!looping_) {
+                // Played to its end: back at the beginning, at rest.
+                playing_ = false;
+                position_ = 0;
+                return;
+            }
+            position_ = std::fmod(position_, static_cast<double>(frameCount_));
+        }
+    }
+}
+
+SdlSoundOutput::SdlSoundOutput(AudioMixer& mixer) : mixer_(mixer) { mixer_.addSource(this); }
+
+SdlSoundOutput::~SdlSoundOutput() { mixer_.removeSource(this); }
+
+SoundBuffer* SdlSoundOutput::adopt(std::unique_ptr<SdlSoundBuffer> buffer)
+{
+    std::vector<SdlSoundBuffer*> next = voices_;
+    next.push_back(buffer.get());
+    {
+        MixerLock hold(mixer_);
+        voices_.swap(next);
+    }
+    owned_.push_back(std::move(buffer));
+    return owned_.back().get();
+}
+
+SoundBuffer* SdlSoundOutput::createBuffer(uint32_t, uint32_t bytes, const WaveFormat& format)
+{
+    if (!playableFormat(format) || bytes < bytesPerFrame(format))
+        return nullptr;
+    auto memory = std::make_shared<std::vector<uint8_t>>(bytes, uint8_t(format.bitsPerSample == 8 ? 128 : 0));
+    return adopt(std::make_unique<SdlSoundBuffer>(mixer_, std::move(memory), format));
+}
+
+SoundBuffer* SdlSoundOutput::duplicateBuffer(SoundBuffer* original)
+{
+    auto* source = dynamic_cast<SdlSoundBuffer*>(original);
+    if (!source)
+        return nullptr;
+    return adopt(std::make_unique<SdlSoundBuffer>(mixer_, source->memory(), source->format()));
+}
+
+void SdlSoundOutput::mixInto(float* out, int frames)
+{
+    for (SdlSoundBuffer* voice : voices_)
+        voice->mixInto(out, frames);
+}
+
+SdlFallbackPlayer::SdlFallbackPlayer(AudioMixer& mixer) : mixer_(mixer) { mixer_.addSource(this); }
+
+SdlFallbackPlayer::~SdlFallbackPlayer() { mixer_.removeSource(this); }
+
+const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
+{
+    auto known = clips_.find(resourceId);
+    if (known != clips_.end())
+        return &known->second;
+
+    ResourceBytes bytes = findResource(ResourceType::Wave, resourceId);
+    if (!bytes)
+        return nullptr;
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &samples, &length))
+        return nullptr;
+    SDL_AudioCVT convert;
+    std::vector<float> mono;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, mixer_.sampleRate()) >=
+        0) {
+        std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
+        std::memcpy(work.data(), samples, length);
+        convert.buf = work.data();
+        convert.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&convert) == 0) {
+            mono.resize(static_cast<size_t>(convert.len_cvt) / sizeof(float));
+            std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
+        }
+    }
+    SDL_FreeWAV(samples);
+    if (mono.empty())
+        return nullptr;
+    return &clips_.emplace(resourceId, std::move(mono)).first->second;
+}
+
+void SdlFallbackPlayer::play(int resourceId, bool looping)
+{
+    const std::vector<float>* next = clip(resourceId);
+    MixerLock hold(mixer_);
+    sounding_ = next;
+    position_ = 0;
+    looping_ = looping;
+}
+
+void SdlFallbackPlayer::stop()
+{
+    MixerLock hold(mixer_);
+    sounding_ = nullptr;
+}
+
+void SdlFallbackPlayer::mixInto(float* out, int frames)
+{
+    for (int i = 0; i < frames && sounding_; ++i) {
+        float sample = (*sounding_)[position_];
+        out[2 * i] += sample;
+        out[2 * i + 1] += sample;
+        if (++position_ == sounding_->size()) {
+            position_ = 0;
+            if (!looping_)
+                sounding_ = nullptr;
+        }
+    }
+}
+
+SdlSoundSystem::SdlSoundSystem(AudioMixer* mixer) : mixer_(mixer)
+{
+    if (mixer_)
+        fallback_ = std::make_unique<SdlFallbackPlayer>(*mixer_);
+}
+
+std::unique_ptr<SoundOutput> SdlSoundSystem::createOutput()
+{
+    if (!mixer_)
+        return nullptr;
+    return std::make_unique<SdlSoundOutput>(*mixer_);
+}
+
+void SdlSoundSystem::playSound(int resourceId, bool looping)
+{
+    if (fallback_)
+        fallback_->play(resourceId, looping);
+}
+
+void SdlSoundSystem::stopSound()
+{
+    if (fallback_)
+        fallback_->stop();
+}
+
+} // namespace platform

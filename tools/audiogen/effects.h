@@ -1,0 +1,20 @@
+// The ten sound effects of the game, synthesised: mono, 8-bit unsigned PCM.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace audiogen {
+
+inline constexpr int effectIds[10] = {362, 363, 364, 365, 366, 367, 368, 369, 370, 377};
+
+// The sample rate of an effect: 6000 Hz for the goal and the whistle, 8000 Hz for the rest.
+uint32_t effectRate(int id);
+
+// The effect as a signal in [-1, 1] at its rate, levels matched; empty for an unknown id.
+std::vector<double> synthesizeEffect(int id);
+
+// The effect as a RIFF WAVE file.
+std::vector<uint8_t> effectWave(int id);
+
+} // namespace audiogen

@@ -14,6 +14,72 @@ namespace {
 // The most pixels one byte of token stream can stand for: a 3-byte run of 255.
 constexpr uint64_t MostPixelsPerByte = 85;
 
+template <typename Word>
+Word load(const uint8_t* p)
+{
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+template <typename Word>
+void store(uint8_t* p, Word w)
+{
+    std::memcpy(p, &w, sizeof w);
+}
+
+// Sprite runs are mostly a few dozen bytes, where a library memcpy call costs
+// more than the copy: word moves, the last one overlapping the one before.
+inline void copyRun(uint8_t* to, const uint8_t* from, size_t n)
+{
+    if (n >= 8) {
+        const uint8_t* const lastFrom = from + n - 8;
+        uint8_t* const lastTo = to + n - 8;
+        while (from < lastFrom) {
+            store(to, load<uint64_t>(from));
+            from += 8;
+            to += 8;
+        }
+        store(lastTo, load<uint64_t>(lastFrom));
+    } else if (n >= 4) {
+        const auto a = load<uint32_t>(from), b = load<uint32_t>(from + n - 4);
+        store(to, a);
+        store(to + n - 4, b);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
+// 0xFF in every byte of s that is not 253, 0x00 in every byte that is; exact,
+// no carry crosses a byte.
+inline uint64_t opaqueBytes(uint64_t s)
+{
+    constexpr uint64_t Key = 0x0101010101010101ull * Transparent;
+    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t x = s ^ Key;
+    const uint64_t nonZero = (((x & Low7) + Low7) | x) & ~Low7;
+    return (nonZero >> 7) * 0xFF;
+}
+
+// One row of the keyed copy, eight pixels at a time.
+inline void copyKeyedRow(uint8_t* to, const uint8_t* from, int32_t n)
+{
+    int32_t c = 0;
+    for (; c + 8 <= n; c += 8) {
+        const auto s = load<uint64_t>(from + c);
+        const uint64_t keep = opaqueBytes(s);
+        if (keep == ~uint64_t{0})
+            store(to + c, s);
+        else if (keep)
+            store(to + c, (s & keep) | (load<uint64_t>(to + c) & ~keep));
+    }
+    for (; c < n; ++c) {
+        if (from[c] != Transparent)
+            to[c] = from[c];
+    }
+}
+
 } // namespace
 
 Bitmap::Bitmap() : Bitmap(16, 16) {}
@@ -234,6 +300,11 @@ void Bitmap::copyOpaque(const Bitmap& s, int32_t x, int32_t y, int32_t firstCol,
     const size_t bytes = static_cast<size_t>(endCol - firstCol);
     const uint8_t* from = s.pixels.data() + static_cast<size_t>(firstRow) * s.pitch + firstCol;
     uint8_t* to = pixels.data() + static_cast<size_t>(y + firstRow) * pitch + (x + firstCol);
+    if (bytes == static_cast<size_t>(pitch) && bytes == static_cast<size_t>(s.pitch)) {
+        // Whole rows on both sides (a full-screen background): one block.
+        std::memcpy(to, from, bytes * static_cast<size_t>(endRow - firstRow));
+        return;
+    }
     for (int32_t r = firstRow; r < endRow; ++r) {
         std::memcpy(to, from, bytes);
         from += s.pitch;
@@ -255,7 +326,7 @@ void Bitmap::copyRuns(const Bitmap& s, int32_t x, int32_t y)
             if (column >= rowWidth || run == runEnd)
                 break;
             const uint32_t length = std::min(*run++, rowWidth - column);
-            std::memcpy(toRow + column, fromRow + column, length);
+            copyRun(toRow + column, fromRow + column, length);
             column += length;
         }
         fromRow += s.pitch;
@@ -270,10 +341,7 @@ void Bitmap::copyKeyed(const Bitmap& s, int32_t x, int32_t y, int32_t firstCol, 
     const uint8_t* from = s.pixels.data() + static_cast<size_t>(firstRow) * s.pitch + firstCol;
     uint8_t* to = pixels.data() + static_cast<size_t>(y + firstRow) * pitch + (x + firstCol);
     for (int32_t r = firstRow; r < endRow; ++r) {
-        for (int32_t c = 0; c < n; ++c) {
-            const uint8_t p = from[c];
-            to[c] = p == Transparent ? to[c] : p;
-        }
+        copyKeyedRow(to, from, n);
         from += s.pitch;
         to += pitch;
     }

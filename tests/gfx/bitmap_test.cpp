@@ -85,6 +85,35 @@ TEST(BitmapBlit, AllPathsGiveTheReferencePixelsAtEveryPlacement)
     }
 }
 
+TEST(BitmapBlit, RunsAndKeyedRowsOfEveryLengthCopyExactly)
+{
+    // Row n holds an opaque run of n + 1 pixels after n % 5 transparent ones,
+    // then a gap and a second run: every length the word copies distinguish.
+    Bitmap s(48, 40);
+    s.fill(Transparent);
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x <= y; ++x)
+            s.setPixel(y % 5 + x, y, static_cast<uint8_t>(1 + x));
+        if (y % 5 + y + 3 < 47)
+            s.setPixel(47, y, 99);
+    }
+    s.updateTransparency();
+    s.buildRuns();
+    ASSERT_TRUE(s.hasRuns());
+    auto keyed = s.clone();
+    keyed->runs.reset();
+    for (const Bitmap* source : {static_cast<const Bitmap*>(&s), static_cast<const Bitmap*>(keyed.get())}) {
+        for (int32_t x : {0, 3, -1, -13, 20}) {
+            Bitmap drawn(60, 44), expected(60, 44);
+            drawn.fill(200);
+            expected.fill(200);
+            drawn.blit(*source, x, 2);
+            referenceBlit(expected, *source, x, 2);
+            EXPECT_EQ(pixelsOf(drawn), pixelsOf(expected)) << x;
+        }
+    }
+}
+
 TEST(BitmapBlit, RunListIsUsedOnlyWhenTheSourceIsNotClipped)
 {
     // A pixel turned transparent after the runs were built: the run copy still

@@ -104,93 +104,74 @@ Fixture& fixture()
     return f;
 }
 
-void BM_MemcpyFullFrame(benchmark::State& state)
+// Times one drawing step; frame-sized steps also report their throughput.
+template <typename Step>
+void timeDrawing(benchmark::State& state, bool fullFrame, Step step)
 {
-    Fixture& f = fixture();
     for (auto _ : state) {
-        std::memcpy(f.screen.pixelData(), f.background.pixelData(), f.screen.pixelCount());
+        step(fixture());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight);
+    if (fullFrame)
+        state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight);
+}
+
+void BM_MemcpyFullFrame(benchmark::State& state)
+{
+    timeDrawing(state, true,
+                [](Fixture& f) { std::memcpy(f.screen.pixelData(), f.background.pixelData(), f.screen.pixelCount()); });
 }
 BENCHMARK(BM_MemcpyFullFrame);
 
 void BM_OpaqueCopyFullFrame(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        f.screen.blit(f.background, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight);
+    timeDrawing(state, true, [](Fixture& f) { f.screen.blit(f.background, 0, 0); });
 }
 BENCHMARK(BM_OpaqueCopyFullFrame);
 
 void BM_SdlBlitFullFrame(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    SDL_Rect at{0, 0, ScreenWidth, ScreenHeight};
-    for (auto _ : state) {
+    timeDrawing(state, true, [](Fixture& f) {
+        SDL_Rect at{0, 0, ScreenWidth, ScreenHeight};
         SDL_BlitSurface(f.sdlBackground, nullptr, f.sdlScreen, &at);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * ScreenWidth * ScreenHeight);
+    });
 }
 BENCHMARK(BM_SdlBlitFullFrame);
 
 void BM_MemcpySpriteRows(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    const gfx::Bitmap& sprite = *f.sprites.image(0);
-    for (auto _ : state) {
+    timeDrawing(state, false, [](Fixture& f) {
+        const gfx::Bitmap& sprite = *f.sprites.image(0);
         for (int32_t y = 0; y < SpriteSize; ++y)
             std::memcpy(f.screen.pixels.row(SpriteY + y) + SpriteX, sprite.pixels.row(y), SpriteSize);
-        benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK(BM_MemcpySpriteRows);
 
 void BM_RunCopySprite(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    const gfx::Bitmap& sprite = *f.sprites.image(0);
-    for (auto _ : state) {
-        f.screen.blit(sprite, SpriteX, SpriteY);
-        benchmark::ClobberMemory();
-    }
+    timeDrawing(state, false, [](Fixture& f) { f.screen.blit(*f.sprites.image(0), SpriteX, SpriteY); });
 }
 BENCHMARK(BM_RunCopySprite);
 
 void BM_KeyedCopySprite(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        f.screen.blit(*f.keyedOnly, SpriteX, SpriteY);
-        benchmark::ClobberMemory();
-    }
+    timeDrawing(state, false, [](Fixture& f) { f.screen.blit(*f.keyedOnly, SpriteX, SpriteY); });
 }
 BENCHMARK(BM_KeyedCopySprite);
 
-void BM_SdlKeyedBlitSprite(benchmark::State& state)
+void sdlSpriteBlit(benchmark::State& state, SDL_Surface* Fixture::*surface)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
+    timeDrawing(state, false, [surface](Fixture& f) {
         SDL_Rect at{SpriteX, SpriteY, SpriteSize, SpriteSize};
-        SDL_BlitSurface(f.sdlSprite, nullptr, f.sdlScreen, &at);
-        benchmark::ClobberMemory();
-    }
+        SDL_BlitSurface(f.*surface, nullptr, f.sdlScreen, &at);
+    });
 }
+
+void BM_SdlKeyedBlitSprite(benchmark::State& state) { sdlSpriteBlit(state, &Fixture::sdlSprite); }
 BENCHMARK(BM_SdlKeyedBlitSprite);
 
-void BM_SdlRleBlitSprite(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        SDL_Rect at{SpriteX, SpriteY, SpriteSize, SpriteSize};
-        SDL_BlitSurface(f.sdlSpriteRle, nullptr, f.sdlScreen, &at);
-        benchmark::ClobberMemory();
-    }
-}
+void BM_SdlRleBlitSprite(benchmark::State& state) { sdlSpriteBlit(state, &Fixture::sdlSpriteRle); }
 BENCHMARK(BM_SdlRleBlitSprite);
 
 struct CollisionPair {

@@ -55,12 +55,6 @@ void Localizer::clear()
 
 void Localizer::attachWindow(platform::Window* window)
 {
-    if (window != window_) {
-        // The menu we re-texted belongs to another window, which may be gone
-        // by now: forget it without touching it.
-        menu_ = nullptr;
-        savedMenuKeys_.clear();
-    }
     window_ = window;
     platform::Menu* menu = window ? window->menu() : nullptr;
     if (menu) {

@@ -181,7 +181,7 @@ const char compoRulesSv[] = "Tävlingens huvudpris är en semesterresa för två
                             "ALLMÄNNA REGLER\r\n"
                             "- Tävlingen pågår 1\u00A0december–31\u00A0mars.\r\n"
                             "- Lumora betalar lotteriskatten på vinsterna.\r\n"
-                            "- Vinster kan endast vinnas av personer bosatta i Finland.\r\n"
+                            "- Endast personer bosatta i Finland kan vinna.\r\n"
                             "- Anställda vid Lumora och Tolvar samt deras familjer får inte delta.\r\n"
                             "- Om flera spelare har samma toppresultat vinner det resultat som registrerades "
                             "först.\r\n"

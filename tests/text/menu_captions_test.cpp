@@ -193,32 +193,29 @@ TEST_P(MenuAndCaptions, UnknownKeysShowMissingButTheBlankSeparatorStaysBlank)
               menuLines(other->menu()));
 }
 
-TEST_P(MenuAndCaptions, AWindowWithoutMenuStillHasItsButtonsRetexted)
+TEST_P(MenuAndCaptions, AWindowWithoutMenuKeepsTheTableAndTheMenuOfBefore)
 {
     std::unique_ptr<platform::Window> plain = makeWindow(nullptr);
     ASSERT_EQ(nullptr, plain->menu());
     localizer.loadFinnish();
     localizer.attachWindow(plain.get());
-    EXPECT_EQ(69, localizer.count()) << "no menu: the table is kept";
+    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ("-1 Peli", menuLines(window->menu())[0]);
     localizer.loadSwedish();
     EXPECT_EQ("Spelinstruktioner", shownCaptions()[0]);
-    // The first window's menu is no longer ours: it keeps what it showed.
-    EXPECT_EQ("-1 Peli", menuLines(window->menu())[0]);
+    EXPECT_EQ("-1 Spel", menuLines(window->menu())[0]);
 }
 
-TEST_P(MenuAndCaptions, AReplacedWindowsMenuIsNotTouchedAgain)
+TEST_P(MenuAndCaptions, AttachingAnotherWindowGivesTheFirstMenuItsKeysBack)
 {
-    Localizer own;
-    std::unique_ptr<platform::Window> first = makeWindow(&resources::mainMenu());
-    own.attachWindow(first.get());
-    own.loadEnglish();
-    first.reset();
-    std::unique_ptr<platform::Window> next = makeWindow(&resources::mainMenu());
-    own.attachWindow(next.get());
-    EXPECT_EQ(0, own.count());
-    own.loadSwedish();
-    EXPECT_EQ("-1 Spel", menuLines(next->menu())[0]);
-    EXPECT_EQ(24u, menuLines(next->menu()).size());
+    const std::vector<std::string> keys = menuLines(window->menu());
+    localizer.loadEnglish();
+    std::unique_ptr<platform::Window> second = makeWindow(&resources::mainMenu());
+    localizer.attachWindow(second.get());
+    EXPECT_EQ(keys, menuLines(window->menu()));
+    localizer.loadSwedish();
+    EXPECT_EQ("-1 Spel", menuLines(second->menu())[0]);
+    EXPECT_EQ(keys, menuLines(window->menu()));
 }
 
 TEST_P(MenuAndCaptions, DestroyingTheLocalizerLeavesMenuAndButtonsAlone)

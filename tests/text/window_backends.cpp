@@ -29,5 +29,5 @@ const WindowBackend headless = {
 
 std::vector<const WindowBackend*> windowBackends()
 {
-    return {&headless};
+    return {&headless, &qtWindowBackend()};
 }

@@ -19,3 +19,5 @@ struct WindowBackend {
 };
 
 std::vector<const WindowBackend*> windowBackends();
+// Qt Widgets under whatever QT_QPA_PLATFORM says (offscreen in the tests).
+const WindowBackend& qtWindowBackend();

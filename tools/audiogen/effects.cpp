@@ -163,7 +163,7 @@ Signal crowd(double rate)
 // An arena goal horn (a low D major chord blown hard) over a cheering crowd.
 Signal goal(double rate)
 {
-    Signal out(12001, 0.0);
+    Signal out(11999, 0.0); // just under two seconds, an odd count
     const double chord[] = {146.83, 185.00, 220.00};
     double phases[3] = {0, 0.3, 0.6};
     Biquad body = Biquad::bandPass(rate, 650, 0.8);

@@ -1,0 +1,192 @@
+#include "audio/music_player.h"
+#include "audio/sound_effect.h"
+#include "platform/headless/headless_midi.h"
+#include "tools/audiogen/dsp.h"
+#include "tools/audiogen/effects.h"
+#include "tools/audiogen/song.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+std::vector<double> signalOf(const audio::WaveChunks& chunks)
+{
+    std::vector<double> signal;
+    for (uint32_t i = 0; i < chunks.sampleBytes; ++i)
+        signal.push_back((chunks.samples[i] - 128) / 128.0);
+    return signal;
+}
+
+TEST(SoundEffectAssets, AreMono8BitWavesAtTheirRatesWithoutClipping)
+{
+    std::map<int, double> loudness;
+    for (int id : audiogen::effectIds) {
+        SCOPED_TRACE(id);
+        const auto wave = audiogen::effectWave(id);
+        audio::WaveChunks chunks;
+        ASSERT_TRUE(audio::findWaveChunks(wave.data(), wave.size(), chunks));
+        EXPECT_EQ(chunks.format.formatTag, 1);
+        EXPECT_EQ(chunks.format.channels, 1);
+        EXPECT_EQ(chunks.format.bitsPerSample, 8);
+        EXPECT_EQ(chunks.format.samplesPerSec, id == 363 || id == 370 ? 6000u : 8000u);
+        const double seconds = chunks.sampleBytes / static_cast<double>(chunks.format.samplesPerSec);
+        if (id == 362) {
+            EXPECT_GE(seconds, 2.0);
+            EXPECT_LE(seconds, 5.0);
+        } else {
+            EXPECT_GE(seconds, 0.15);
+            EXPECT_LE(seconds, 2.0);
+        }
+        const uint8_t* end = chunks.samples + chunks.sampleBytes;
+        EXPECT_EQ(std::count(chunks.samples, end, 0) + std::count(chunks.samples, end, 255), 0) << "clipped";
+        const auto signal = signalOf(chunks);
+        loudness[id] = audiogen::loudestRms(signal, chunks.format.samplesPerSec);
+        if (id != 362) {
+            // One-shots start and end at rest: no click.
+            EXPECT_LT(std::abs(signal.front()), 0.02);
+            EXPECT_LT(std::abs(signal.back()), 0.02);
+        }
+    }
+    // Levels matched: the one-shots within 6 dB of each other, the ambience well below them.
+    double quietest = 1, loudest = 0;
+    for (auto [id, rms] : loudness) {
+        if (id == 362)
+            continue;
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
+    }
+    EXPECT_LT(loudest / quietest, 2.0);
+    EXPECT_LT(loudness[362], quietest / 1.5);
+    EXPECT_GT(loudness[362], 0.03);
+}
+
+TEST(SoundEffectAssets, GoalAndCrowdHaveAnOddDataChunkFollowedByAnUnpaddedChunk)
+{
+    for (int id : audiogen::effectIds) {
+        const auto wave = audiogen::effectWave(id);
+        EXPECT_EQ(le32(wave.data() + 4), wave.size() - 8) << id;
+        size_t data = 12;
+        while (std::memcmp(wave.data() + data, "data", 4) != 0)
+            data += 8 + le32(wave.data() + data + 4);
+        const uint32_t size = le32(wave.data() + data + 4);
+        const size_t after = data + 8 + size;
+        if (id == 362 || id == 363) {
+            EXPECT_EQ(size % 2, 1u) << id;
+            ASSERT_LT(after + 4, wave.size()) << id;
+            EXPECT_EQ(std::memcmp(wave.data() + after, "LIST", 4), 0) << id;
+        } else {
+            EXPECT_EQ(after + size % 2, wave.size()) << id;
+        }
+    }
+}
+
+TEST(SoundEffectAssets, TheCrowdLoopsWithoutAClick)
+{
+    const auto wave = audiogen::effectWave(362);
+    audio::WaveChunks chunks;
+    ASSERT_TRUE(audio::findWaveChunks(wave.data(), wave.size(), chunks));
+    const auto signal = signalOf(chunks);
+    std::vector<double> steps;
+    for (size_t i = 1; i < signal.size(); ++i)
+        steps.push_back(std::abs(signal[i] - signal[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    const double typical = steps[steps.size() * 95 / 100];
+    EXPECT_LE(std::abs(signal.front() - signal.back()), typical);
+    // And it never falls silent within the loop.
+    const size_t tenth = chunks.format.samplesPerSec / 10;
+    for (size_t start = 0; start + tenth <= signal.size(); start += tenth) {
+        double sum = 0;
+        for (size_t i = start; i < start + tenth; ++i)
+            sum += signal[i] * signal[i];
+        EXPECT_GT(std::sqrt(sum / tenth), 0.01) << "at sample " << start;
+    }
+}
+
+TEST(SoundEffectAssets, AreTheSameOnEveryRun)
+{
+    for (int id : audiogen::effectIds)
+        EXPECT_EQ(audiogen::effectWave(id), audiogen::effectWave(id)) << id;
+    EXPECT_EQ(audiogen::writeMidiFile(audiogen::composeAnthem()), audiogen::writeMidiFile(audiogen::composeAnthem()));
+}
+
+class SongAsset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setMidiSystem(&midi);
+        song = audiogen::writeMidiFile(audiogen::composeAnthem());
+    }
+    void TearDown() override { platform::setMidiSystem(nullptr); }
+
+    platform::HeadlessMidiSystem midi;
+    std::vector<uint8_t> song;
+};
+
+TEST_F(SongAsset, IsAFormat1FileOf14TracksAt384TicksAQuarter)
+{
+    ASSERT_GE(song.size(), 14u);
+    EXPECT_EQ(std::memcmp(song.data(), "MThd", 4), 0);
+    EXPECT_EQ(song[9], 1);  // format 1
+    EXPECT_EQ(song[11], 14); // tracks
+    EXPECT_EQ(song[12] << 8 | song[13], 384);
+}
+
+TEST_F(SongAsset, HasOneTempoAndLastsAboutThreeAndAHalfMinutesOfWholeBars)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
+    uint64_t ticks = 0;
+    int tempos = 0;
+    for (const auto& e : player.events()) {
+        ticks += e.delta;
+        if (e.event >> 24 == platform::MidiTempo) {
+            ++tempos;
+            EXPECT_EQ(e.event & 0xFFFFFF, 416652u);
+            EXPECT_EQ(ticks, 0u);
+        }
+    }
+    EXPECT_EQ(tempos, 1);
+    // The last event closes the last bar, so the loop comes back on the beat.
+    EXPECT_EQ(ticks % (4 * 384), 0u);
+    const double seconds = ticks * 416652.0 / 384 / 1e6;
+    EXPECT_GT(seconds, 195);
+    EXPECT_LT(seconds, 235);
+    EXPECT_GT(player.buffers().size(), 1u);
+}
+
+TEST_F(SongAsset, IsABandWithDrumsOnChannel10AndNoNoteHangsOverTheLoop)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    std::set<int> programs, channelsWithNotes;
+    std::map<int, int> sounding; // channel * 128 + key -> notes on
+    std::map<int, int> notesPerChannel;
+    for (const auto& e : player.events()) {
+        if (e.event >> 24 != platform::MidiShortMessage)
+            continue;
+        const int status = e.event & 0xFF, key = e.event >> 8 & 0x7F, velocity = e.event >> 16 & 0x7F;
+        const int channel = status & 0x0F;
+        if ((status & 0xF0) == 0xC0)
+            programs.insert(key);
+        if ((status & 0xF0) == 0x90 && velocity > 0) {
+            ++sounding[channel * 128 + key];
+            ++notesPerChannel[channel];
+        } else if ((status & 0xF0) == 0x80 || (status & 0xF0) == 0x90) {
+            --sounding[channel * 128 + key];
+        }
+    }
+    for (auto [note, count] : sounding)
+        EXPECT_EQ(count, 0) << "channel " << note / 128 + 1 << " key " << note % 128;
+    EXPECT_GT(notesPerChannel[9], 1000); // the drum kit
+    EXPECT_GE(notesPerChannel.size(), 10u);
+    EXPECT_TRUE(programs.count(16) || programs.count(17) || programs.count(18)) << "an organ leads";
+    EXPECT_TRUE(programs.count(33) || programs.count(34)) << "a bass";
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "audio/music_player.h"
+#include "platform/fluidsynth/fluidsynth_midi.h"
+#include "platform/sdl/audio_mixer.h"
+#include "tools/audiogen/song.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Passes everything to the real stream and notes, in mixed frames, when each
+// buffer was reported played.
+class TimedReports final : public platform::MidiSystem {
+public:
+    TimedReports(platform::MidiSystem& real, platform::AudioMixer& mixer) : real_(real), mixer_(mixer) {}
+
+    std::unique_ptr<platform::MidiStream> openStream(platform::MidiCallback callback, void* instance,
+                                                     uint32_t& result) override
+    {
+        callback_ = callback;
+        instance_ = instance;
+        return real_.openStream(&TimedReports::report, this, result);
+    }
+
+    std::vector<uint64_t> reportedAt;
+
+private:
+    static void report(uint32_t message, void* self)
+    {
+        auto* me = static_cast<TimedReports*>(self);
+        me->reportedAt.push_back(me->mixer_.framesMixed());
+        me->callback_(message, me->instance_);
+    }
+
+    platform::MidiSystem& real_;
+    platform::AudioMixer& mixer_;
+    platform::MidiCallback callback_ = nullptr;
+    void* instance_ = nullptr;
+};
+
+class FluidSynthRender : public ::testing::Test {
+protected:
+    static constexpr int rate = 44100;
+    static constexpr int block = 1024;
+
+    void SetUp() override
+    {
+        if (platform::findSoundFont().empty())
+            GTEST_SKIP() << "no General MIDI soundfont under /usr/share/sounds/sf2/";
+        ASSERT_TRUE(synth.ready()) << synth.failure();
+        platform::setMidiSystem(&timed);
+        song = audiogen::writeMidiFile(audiogen::composeAnthem());
+    }
+    void TearDown() override { platform::setMidiSystem(nullptr); }
+
+    // Root mean square of each second rendered, over `seconds` seconds.
+    std::vector<double> render(int seconds, double* peak = nullptr)
+    {
+        std::vector<double> perSecond;
+        std::vector<float> out(2 * block);
+        double sum = 0;
+        int frames = 0;
+        while (static_cast<int>(perSecond.size()) < seconds) {
+            mixer.mix(out.data(), block);
+            for (float x : out) {
+                sum += double(x) * x;
+                if (peak)
+                    *peak = std::max(*peak, std::abs(double(x)));
+            }
+            frames += block;
+            if (frames >= rate) {
+                perSecond.push_back(std::sqrt(sum / (2.0 * frames)));
+                sum = 0;
+                frames = 0;
+            }
+        }
+        return perSecond;
+    }
+
+    platform::AudioMixer mixer{rate};
+    platform::FluidSynthMidiSystem synth{&mixer, platform::findSoundFont()};
+    TimedReports timed{synth, mixer};
+    std::vector<uint8_t> song;
+};
+
+TEST_F(FluidSynthRender, TheSongSoundsFromStartToEndAndLoops)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
+    uint64_t ticks = 0;
+    for (const auto& e : player.events())
+        ticks += e.delta;
+    const double songSeconds = ticks * 416652.0 / 384 / 1e6;
+
+    // Paused until played.
+    EXPECT_LT(render(1)[0], 1e-4);
+    const uint64_t startFrame = mixer.framesMixed();
+    player.play();
+    double peak = 0;
+    const auto loudness = render(static_cast<int>(songSeconds) + 6, &peak);
+
+    // Every buffer was reported, and the last one exactly when the song's time was up.
+    const size_t buffers = player.buffers().size();
+    ASSERT_GE(timed.reportedAt.size(), buffers);
+    const double lastReport = double(timed.reportedAt[buffers - 1] - startFrame) / rate;
+    EXPECT_NEAR(lastReport, songSeconds, 0.05);
+
+    // Not silent anywhere, the loop included, and not clipping.
+    for (size_t s = 0; s < loudness.size(); ++s)
+        EXPECT_GT(loudness[s], 0.01) << "second " << s;
+    double total = 0;
+    for (double l : loudness)
+        total += l * l;
+    EXPECT_GT(std::sqrt(total / loudness.size()), 0.05);
+    EXPECT_LT(peak, 1.0);
+}
+
+TEST_F(FluidSynthRender, StopSilencesAndPlayStartsAgain)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    player.play();
+    EXPECT_GT(render(3)[2], 0.01);
+    player.stop();
+    EXPECT_EQ(player.state(), audio::MusicPlayer::Stopped);
+    EXPECT_LT(render(3)[2], 1e-3); // the releases have died away
+    player.play();
+    EXPECT_EQ(player.state(), audio::MusicPlayer::Playing);
+    EXPECT_GT(render(2)[1], 0.01);
+}
+
+TEST_F(FluidSynthRender, OneStreamAtATime)
+{
+    audio::MusicPlayer first(song.data(), song.size());
+    audio::MusicPlayer second(song.data(), song.size());
+    EXPECT_EQ(first.state(), audio::MusicPlayer::Loaded);
+    EXPECT_EQ(second.state(), audio::MusicPlayer::Failed);
+}
+
+TEST(FluidSynthMidi, WithoutADeviceOrSoundfontNoStreamOpens)
+{
+    platform::AudioMixer mixer{44100};
+    for (const auto& [device, font] : {std::pair<platform::AudioMixer*, std::string>{nullptr, platform::findSoundFont()},
+                                       {&mixer, ""},
+                                       {&mixer, "/nonexistent/font.sf2"}}) {
+        platform::FluidSynthMidiSystem synth(device, font);
+        EXPECT_FALSE(synth.ready());
+        EXPECT_FALSE(synth.failure().empty());
+        uint32_t result = 0;
+        EXPECT_EQ(synth.openStream(nullptr, nullptr, result), nullptr);
+        EXPECT_NE(result, platform::MidiNoError);
+    }
+    EXPECT_EQ(platform::findSoundFont("/nonexistent"), "");
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "audio/sound_device.h"
+#include "audio/sound_effect.h"
+#include "platform/resources.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_sound.h"
+#include "tests/audio/wave_fixtures.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using platform::SoundBuffer;
+
+// The mixer with no device: the test runs the callback's work itself. At
+// 8000 Hz an 8000 Hz buffer is mixed sample for sample.
+class OfflineMixerTest : public ::testing::Test {
+protected:
+    std::vector<float> mix(int frames)
+    {
+        std::vector<float> out(2 * static_cast<size_t>(frames));
+        mixer.mix(out.data(), frames);
+        return out;
+    }
+    SoundBuffer* bufferOf(const std::vector<uint8_t>& samples)
+    {
+        platform::WaveFormat format;
+        format.samplesPerSec = 8000;
+        SoundBuffer* buffer = output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(samples.size()), format);
+        buffer->write(samples.data(), samples.size());
+        return buffer;
+    }
+    static float level(uint8_t sample) { return (sample - 128) / 128.0f; }
+
+    platform::AudioMixer mixer{8000};
+    platform::SdlSoundSystem system{&mixer};
+    std::unique_ptr<platform::SoundOutput> output = system.createOutput();
+};
+
+TEST_F(OfflineMixerTest, ABufferPlaysOnceAndIsBackAtItsBeginning)
+{
+    SoundBuffer* buffer = bufferOf({200, 50, 128, 255});
+    uint32_t status = 0;
+    buffer->play(false);
+    ASSERT_TRUE(buffer->status(status));
+    EXPECT_EQ(status, platform::BufferPlaying);
+    auto out = mix(6);
+    const float expected[] = {level(200), level(50), level(128), level(255), 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << i;
+        EXPECT_FLOAT_EQ(out[2 * i + 1], expected[i]) << i;
+    }
+    buffer->status(status);
+    EXPECT_EQ(status, 0u);
+    buffer->play(false);
+    EXPECT_FLOAT_EQ(mix(1)[0], level(200));
+}
+
+TEST_F(OfflineMixerTest, ALoopWrapsAndAStopKeepsThePosition)
+{
+    SoundBuffer* buffer = bufferOf({140, 160, 180});
+    buffer->play(true);
+    uint32_t status = 0;
+    buffer->status(status);
+    EXPECT_EQ(status, platform::BufferPlaying | platform::BufferLooping);
+    auto out = mix(5);
+    EXPECT_FLOAT_EQ(out[6], level(140));
+    EXPECT_FLOAT_EQ(out[8], level(160));
+    buffer->stop();
+    EXPECT_FLOAT_EQ(mix(1)[0], 0.0f);
+    buffer->play(true);
+    EXPECT_FLOAT_EQ(mix(1)[0], level(180));
+}
+
+TEST_F(OfflineMixerTest, DuplicatesShareTheSamplesAndMixTogether)
+{
+    SoundBuffer* primary = bufferOf({150, 150});
+    SoundBuffer* copy = output->duplicateBuffer(primary);
+    ASSERT_NE(copy, nullptr);
+    const std::vector<uint8_t> louder{170, 170};
+    primary->write(louder.data(), louder.size());
+    primary->play(false);
+    copy->play(false);
+    EXPECT_FLOAT_EQ(mix(1)[0], 2 * level(170));
+    EXPECT_EQ(output->duplicateBuffer(nullptr), nullptr);
+}
+
+TEST_F(OfflineMixerTest, VolumeAndPanAttenuateInHundredthsOfADecibel)
+{
+    SoundBuffer* buffer = bufferOf({228, 228});
+    buffer->setVolume(-600);
+    buffer->setPan(2000);
+    buffer->play(false);
+    auto out = mix(1);
+    const float full = level(228);
+    EXPECT_NEAR(out[0], full * std::pow(10.0f, -0.3f) * 0.1f, 1e-5);
+    EXPECT_NEAR(out[1], full * std::pow(10.0f, -0.3f), 1e-5);
+    buffer->setVolume(platform::VolumeMin);
+    EXPECT_FLOAT_EQ(mix(1)[1], 0.0f);
+}
+
+TEST_F(OfflineMixerTest, BuffersAtOtherRatesAreResampled)
+{
+    platform::WaveFormat format;
+    format.samplesPerSec = 4000;
+    std::vector<uint8_t> ramp{128, 192};
+    SoundBuffer* buffer = output->createBuffer(platform::StaticBufferFlags, 2, format);
+    buffer->write(ramp.data(), ramp.size());
+    buffer->play(false);
+    auto out = mix(4);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[2], level(192) / 2);
+    EXPECT_FLOAT_EQ(out[4], level(192));
+}
+
+TEST_F(OfflineMixerTest, OnlyPlayableFormatsMakeBuffers)
+{
+    platform::WaveFormat format;
+    format.samplesPerSec = 8000;
+    format.formatTag = 2; // ADPCM
+    EXPECT_EQ(output->createBuffer(platform::StaticBufferFlags, 100, format), nullptr);
+    format.formatTag = 1;
+    EXPECT_EQ(output->createBuffer(platform::StaticBufferFlags, 0, format), nullptr);
+}
+
+TEST_F(OfflineMixerTest, TheFallbackPlaysOneSoundAtATime)
+{
+    using namespace audiotest;
+    platform::registerResource(platform::ResourceType::Wave, 910, simpleWave(std::vector<uint8_t>(800, 192)));
+    // Shaped like the goal sound: an odd data chunk and a chunk after it without the pad byte.
+    platform::registerResource(
+        platform::ResourceType::Wave, 911,
+        riff({{"fmt ", formatContent(8000)}, {"data", std::vector<uint8_t>(801, 64), false}, {"LIST", {'I', 'N', 'F', 'O'}}}));
+    system.playSound(910, false);
+    EXPECT_NEAR(mix(10)[0], 0.5f, 0.02);
+    system.playSound(911, false);
+    auto out = mix(700);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], -0.5f, 0.02) << i;
+    system.stopSound();
+    EXPECT_FLOAT_EQ(mix(1)[0], 0.0f);
+
+    // Looping goes on past the end; a resource that does not exist silences the player.
+    system.playSound(910, true);
+    EXPECT_NEAR(mix(1000)[1998], 0.5f, 0.02);
+    system.playSound(912, false);
+    EXPECT_FLOAT_EQ(mix(1)[0], 0.0f);
+    platform::unregisterResource(platform::ResourceType::Wave, 910);
+    platform::unregisterResource(platform::ResourceType::Wave, 911);
+}
+
+TEST_F(OfflineMixerTest, ReleasingTheDeviceTakesItsBuffersOffTheMixer)
+{
+    bufferOf({255, 255, 255, 255})->play(true);
+    EXPECT_GT(mix(1)[0], 0.9f);
+    output.reset();
+    EXPECT_FLOAT_EQ(mix(1)[0], 0.0f);
+}
+
+// With SDL's dummy driver (set for every test) the device opens and its
+// callback mixes; a machine where even that fails runs silent.
+TEST(SdlAudioDevice, OpensAndMixesTheEffectsOnItsOwnThread)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // unless the run chose a driver
+    const bool opened = platform::installSdlAudio();
+    if (!opened) {
+        audio::soundDevice.create();
+        EXPECT_FALSE(audio::soundDevice.isAvailable());
+        GTEST_SKIP() << "no audio device here, not even the dummy one";
+    }
+    platform::AudioMixer* mixer = platform::sdlAudioMixer();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->sampleRate(), 44100);
+
+    platform::registerResource(platform::ResourceType::Wave, 920,
+                               audiotest::simpleWave(std::vector<uint8_t>(4000, 200)));
+    audio::soundDevice.create();
+    ASSERT_TRUE(audio::soundDevice.isAvailable());
+    audio::SoundEffect effect;
+    ASSERT_TRUE(effect.load(920));
+    effect.play();
+
+    // The callback runs by itself and plays the half second through.
+    auto frames = [&] {
+        platform::MixerLock hold(*mixer);
+        return mixer->framesMixed();
+    };
+    const uint64_t start = frames();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (frames() < start + 44100 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(frames(), start + 44100);
+    effect.play(); // the first copy has finished: it starts again
+    audio::soundDevice.release();
+    platform::closeSdlAudio();
+    platform::unregisterResource(platform::ResourceType::Wave, 920);
+}
+
+} // namespace

@@ -55,6 +55,14 @@ void Localizer::clear()
 
 void Localizer::attachWindow(platform::Window* window)
 {
+    if (!window) {
+        // Letting go of a window that is about to close: its menu gets its
+        // keys back and is never touched again.
+        restoreMenu();
+        menu_ = nullptr;
+        window_ = nullptr;
+        return;
+    }
     window_ = window;
     platform::Menu* menu = window ? window->menu() : nullptr;
     if (menu) {

@@ -47,9 +47,9 @@ public:
 
     // A window with a menu empties the table (its previous menu gets its keys
     // back) and has its menu re-texted from now on; a window without one keeps
-    // the previous menu. Neither the window nor the bar is owned: they must
-    // stay alive while they are in use here, that is until the localizer is
-    // destroyed, which leaves them alone.
+    // the previous menu. Null lets go of the window and its menu. Neither the
+    // window nor the bar is owned: they must stay alive until they are let go
+    // (null) or the localizer is destroyed, which leaves them alone.
     void attachWindow(platform::Window* window);
     void setButtonBar(gfx::ButtonBar* bar) { buttonBar_ = bar; }
 

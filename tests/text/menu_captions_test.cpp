@@ -218,6 +218,20 @@ TEST_P(MenuAndCaptions, AttachingAnotherWindowGivesTheFirstMenuItsKeysBack)
     EXPECT_EQ(keys, menuLines(window->menu()));
 }
 
+TEST_P(MenuAndCaptions, ALetGoWindowIsLeftWithItsKeysAndNotTouchedAgain)
+{
+    const std::vector<std::string> keys = menuLines(window->menu());
+    localizer.loadEnglish();
+    localizer.attachWindow(nullptr);
+    EXPECT_EQ(keys, menuLines(window->menu()));
+    EXPECT_EQ(69, localizer.count());
+    localizer.setButtonBar(nullptr);
+    window.reset();
+    localizer.loadSwedish();
+    EXPECT_EQ(69, localizer.count());
+    EXPECT_STREQ("Spel", localizer.lookup("[mnu_game]"));
+}
+
 TEST_P(MenuAndCaptions, DestroyingTheLocalizerLeavesMenuAndButtonsAlone)
 {
     {

@@ -14,16 +14,14 @@ namespace {
 // The most pixels one byte of token stream can stand for: a 3-byte run of 255.
 constexpr uint64_t MostPixelsPerByte = 85;
 
-template <typename Word>
-Word load(const uint8_t* p)
+template <typename Word> Word load(const uint8_t* p)
 {
     Word w;
     std::memcpy(&w, p, sizeof w);
     return w;
 }
 
-template <typename Word>
-void store(uint8_t* p, Word w)
+template <typename Word> void store(uint8_t* p, Word w)
 {
     std::memcpy(p, &w, sizeof w);
 }
@@ -84,7 +82,10 @@ inline void copyKeyedRow(uint8_t* to, const uint8_t* from, int32_t n)
 
 Bitmap::Bitmap() : Bitmap(16, 16) {}
 
-Bitmap::Bitmap(int32_t w, int32_t h) { resize(w, h); }
+Bitmap::Bitmap(int32_t w, int32_t h)
+{
+    resize(w, h);
+}
 
 Bitmap::~Bitmap() = default;
 
@@ -358,8 +359,7 @@ bool Bitmap::loadImage(ResourceReader& reader)
     // Sizes cut short, or a size no token stream of the remaining length could
     // fill, are damage, not an image; refusing the latter keeps a few bytes from
     // asking for gigabytes.
-    if (reader.atEnd() || count > MostPixelsPerByte * reader.remaining() ||
-        count > static_cast<uint64_t>(INT32_MAX)) {
+    if (reader.atEnd() || count > MostPixelsPerByte * reader.remaining() || count > static_cast<uint64_t>(INT32_MAX)) {
         reader.setPosition(start);
         return false;
     }

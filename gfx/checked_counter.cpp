@@ -31,18 +31,42 @@ const Keys& keys()
 
 constexpr int Twist = 11;
 
-uint32_t encodeFirst(uint32_t value) { return value ^ keys().first; }
-uint32_t encodeSecond(uint32_t value) { return std::rotl(~value ^ keys().second, Twist); }
-uint32_t decodeFirst(uint32_t word) { return word ^ keys().first; }
-uint32_t decodeSecond(uint32_t word) { return ~(std::rotr(word, Twist) ^ keys().second); }
+uint32_t encodeFirst(uint32_t value)
+{
+    return value ^ keys().first;
+}
+uint32_t encodeSecond(uint32_t value)
+{
+    return std::rotl(~value ^ keys().second, Twist);
+}
+uint32_t decodeFirst(uint32_t word)
+{
+    return word ^ keys().first;
+}
+uint32_t decodeSecond(uint32_t word)
+{
+    return ~(std::rotr(word, Twist) ^ keys().second);
+}
 
 } // namespace
 
-bool tamperFlag() { return tampered; }
-void raiseTamperFlag() { tampered = true; }
-void clearTamperFlag() { tampered = false; }
+bool tamperFlag()
+{
+    return tampered;
+}
+void raiseTamperFlag()
+{
+    tampered = true;
+}
+void clearTamperFlag()
+{
+    tampered = false;
+}
 
-CheckedCounter::CheckedCounter() { set(0); }
+CheckedCounter::CheckedCounter()
+{
+    set(0);
+}
 
 CheckedCounter::~CheckedCounter() = default;
 

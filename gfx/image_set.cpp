@@ -37,7 +37,10 @@ Bitmap* ImageSet::image(int32_t index) const
     return images_[static_cast<size_t>(index)].get();
 }
 
-void ImageSet::selectLast() { select(count() - 1); }
+void ImageSet::selectLast()
+{
+    select(count() - 1);
+}
 
 Bitmap* ImageSet::appendBlank(int32_t width, int32_t height)
 {
@@ -137,8 +140,7 @@ bool ImageSet::loadFrom(ResourceReader& reader)
 
 namespace {
 
-template <typename Name>
-bool loadVisibleAndShapes(ImageSet& set, const Name& name, const Name& shapeName)
+template <typename Name> bool loadVisibleAndShapes(ImageSet& set, const Name& name, const Name& shapeName)
 {
     if (!set.load(name))
         return false;
@@ -151,7 +153,10 @@ bool loadVisibleAndShapes(ImageSet& set, const Name& name, const Name& shapeName
 
 } // namespace
 
-bool ImageSet::loadWithShapes(int id, int shapeId) { return loadVisibleAndShapes(*this, id, shapeId); }
+bool ImageSet::loadWithShapes(int id, int shapeId)
+{
+    return loadVisibleAndShapes(*this, id, shapeId);
+}
 
 bool ImageSet::loadWithShapes(const std::string& name, const std::string& shapeName)
 {

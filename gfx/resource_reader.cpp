@@ -54,7 +54,10 @@ void ResourceReader::reset()
     atEnd_ = size_ == 0;
 }
 
-const uint8_t* ResourceReader::currentPointer() const { return data_ ? data_ + position_ : nullptr; }
+const uint8_t* ResourceReader::currentPointer() const
+{
+    return data_ ? data_ + position_ : nullptr;
+}
 
 uint8_t ResourceReader::readByte()
 {

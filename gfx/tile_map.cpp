@@ -8,7 +8,10 @@
 
 namespace gfx {
 
-TileMap::TileMap() { setGridSize(1, 1); }
+TileMap::TileMap()
+{
+    setGridSize(1, 1);
+}
 
 TileMap::~TileMap() = default;
 
@@ -124,7 +127,8 @@ uint8_t TileMap::pixelAt(int32_t worldX, int32_t worldY) const
     if (!shapeTiles || column < 0 || row < 0 || column >= grid.width() || row >= grid.height())
         return outsideValue;
     const uint32_t tile = grid.at(column, row);
-    const Bitmap* shape = shapeTiles->image(tile < static_cast<uint32_t>(shapeTiles->count()) ? static_cast<int32_t>(tile) : 0);
+    const Bitmap* shape =
+        shapeTiles->image(tile < static_cast<uint32_t>(shapeTiles->count()) ? static_cast<int32_t>(tile) : 0);
     if (!shape || !shape->pixelData() || dx < 0 || dy < 0 || dx >= shape->width || dy >= shape->height)
         return outsideValue;
     return shape->pixel(dx, dy);

@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -84,8 +83,8 @@ struct Fixture {
     // that SDL copies indexes without mapping them.
     SDL_Surface* wrap(gfx::Bitmap& b)
     {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(b.pixelData(), b.width, b.height, 8, b.pitch,
-                                                            SDL_PIXELFORMAT_INDEX8);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(b.pixelData(), b.width, b.height, 8, b.pitch, SDL_PIXELFORMAT_INDEX8);
         if (!sharedPalette) {
             sharedPalette = SDL_AllocPalette(256);
             for (int i = 0; i < 256; ++i)
@@ -105,8 +104,7 @@ Fixture& fixture()
 }
 
 // Times one drawing step; frame-sized steps also report their throughput.
-template <typename Step>
-void timeDrawing(benchmark::State& state, bool fullFrame, Step step)
+template <typename Step> void timeDrawing(benchmark::State& state, bool fullFrame, Step step)
 {
     for (auto _ : state) {
         step(fixture());
@@ -168,10 +166,16 @@ void sdlSpriteBlit(benchmark::State& state, SDL_Surface* Fixture::*surface)
     });
 }
 
-void BM_SdlKeyedBlitSprite(benchmark::State& state) { sdlSpriteBlit(state, &Fixture::sdlSprite); }
+void BM_SdlKeyedBlitSprite(benchmark::State& state)
+{
+    sdlSpriteBlit(state, &Fixture::sdlSprite);
+}
 BENCHMARK(BM_SdlKeyedBlitSprite);
 
-void BM_SdlRleBlitSprite(benchmark::State& state) { sdlSpriteBlit(state, &Fixture::sdlSpriteRle); }
+void BM_SdlRleBlitSprite(benchmark::State& state)
+{
+    sdlSpriteBlit(state, &Fixture::sdlSpriteRle);
+}
 BENCHMARK(BM_SdlRleBlitSprite);
 
 struct CollisionPair {
@@ -284,7 +288,8 @@ int main(int argc, char** argv)
     printRatio(collector, "opaque full frame / memcpy", "BM_OpaqueCopyFullFrame", "BM_MemcpyFullFrame", 1.3);
     printRatio(collector, "keyed copy 80x80 / SDL keyed blit", "BM_KeyedCopySprite", "BM_SdlKeyedBlitSprite", 0);
     printRatio(collector, "run copy 80x80 / keyed copy", "BM_RunCopySprite", "BM_KeyedCopySprite", 0);
-    printRatio(collector, "opaque full frame / SDL full-frame blit", "BM_OpaqueCopyFullFrame", "BM_SdlBlitFullFrame", 0);
+    printRatio(collector, "opaque full frame / SDL full-frame blit", "BM_OpaqueCopyFullFrame", "BM_SdlBlitFullFrame",
+               0);
     benchmark::Shutdown();
     return 0;
 }

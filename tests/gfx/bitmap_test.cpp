@@ -2,10 +2,9 @@
 #include "gfx/image_set.h"
 #include "tests/gfx/gfx_test_util.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <tuple>
 
 namespace gfx {
@@ -71,8 +70,8 @@ TEST(BitmapBlit, AllPathsGiveTheReferencePixelsAtEveryPlacement)
     auto opaque = bitmapFromRows({"12345", "67891", "23456"});
     ASSERT_FALSE(opaque->hasTransparency);
 
-    const std::vector<std::pair<int32_t, int32_t>> places = {{10, 5},  {0, 0},   {-7, 3},  {3, -9},  {50, 5},
-                                                             {5, 30},  {-39, -39}, {59, 39}, {-20, 30}, {20, 20}};
+    const std::vector<std::pair<int32_t, int32_t>> places = {{10, 5}, {0, 0},     {-7, 3},  {3, -9},   {50, 5},
+                                                             {5, 30}, {-39, -39}, {59, 39}, {-20, 30}, {20, 20}};
     for (const Bitmap* source : {keyedSource.get(), noRuns.get(), opaque.get()}) {
         for (auto [x, y] : places) {
             Bitmap drawn(60, 40), expected(60, 40);

@@ -5,7 +5,6 @@
 #include "resources/embedded.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <utility>
 #include <vector>
@@ -15,7 +14,10 @@ namespace {
 
 using Sizes = std::vector<std::pair<int32_t, int32_t>>;
 
-Sizes repeat(int n, int32_t w, int32_t h) { return Sizes(static_cast<size_t>(n), {w, h}); }
+Sizes repeat(int n, int32_t w, int32_t h)
+{
+    return Sizes(static_cast<size_t>(n), {w, h});
+}
 
 const std::map<int, Sizes>& expectedImages()
 {

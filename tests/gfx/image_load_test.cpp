@@ -2,14 +2,13 @@
 #include "gfx/resource_reader.h"
 #include "gfx/rle_decoder.h"
 #include "platform/resources.h"
-#include "tools/pxm/pxm_encoder.h"
 #include "tests/gfx/gfx_test_util.h"
-
-#include <gtest/gtest.h>
+#include "tools/pxm/pxm_encoder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace gfx {
 namespace {
@@ -19,13 +18,26 @@ using platform::ResourceType;
 constexpr int FixtureId = 9001;
 constexpr int ShapeFixtureId = 9002;
 
-std::vector<uint8_t> header(uint16_t count) { return {static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)}; }
+std::vector<uint8_t> header(uint16_t count)
+{
+    return {static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+}
 
 // One image by hand: magic, sizes, escape byte, tokens.
 std::vector<uint8_t> rawImage(uint16_t w, uint16_t h, std::vector<uint8_t> escapeAndTokens)
 {
-    std::vector<uint8_t> out{'p', 'x', 'm', '/', 'r', 'l', 'e', 0, static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w),
-                             static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h)};
+    std::vector<uint8_t> out{'p',
+                             'x',
+                             'm',
+                             '/',
+                             'r',
+                             'l',
+                             'e',
+                             0,
+                             static_cast<uint8_t>(w >> 8),
+                             static_cast<uint8_t>(w),
+                             static_cast<uint8_t>(h >> 8),
+                             static_cast<uint8_t>(h)};
     out.insert(out.end(), escapeAndTokens.begin(), escapeAndTokens.end());
     return out;
 }
@@ -38,14 +50,17 @@ std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts)
     return out;
 }
 
-class Fixture : public ::testing::Test {
+class ImageResources : public ::testing::Test {
 protected:
     void TearDown() override
     {
         platform::unregisterResource(ResourceType::RcData, FixtureId);
         platform::unregisterResource(ResourceType::RcData, ShapeFixtureId);
     }
-    static void put(int id, const std::vector<uint8_t>& bytes) { platform::registerResource(ResourceType::RcData, id, bytes); }
+    static void put(int id, const std::vector<uint8_t>& bytes)
+    {
+        platform::registerResource(ResourceType::RcData, id, bytes);
+    }
 };
 
 // Pixels that stress the encoder: the escape values as pixels, runs longer
@@ -73,7 +88,7 @@ pxm::Image testImage(int w, int h, uint32_t seed)
     return image;
 }
 
-TEST_F(Fixture, EncodedImagesComeBackPixelForPixelForEveryEscape)
+TEST_F(ImageResources, EncodedImagesComeBackPixelForPixelForEveryEscape)
 {
     const std::vector<pxm::Image> images = {testImage(80, 80, 1), testImage(0, 5, 2), testImage(37, 3, 3),
                                             testImage(440, 30, 4), testImage(1, 1, 5)};
@@ -177,7 +192,7 @@ TEST(ResourceReader, ReadsBigEndianAndNeverPastTheEnd)
     EXPECT_EQ(r.position(), 6u);
 }
 
-TEST_F(Fixture, ReaderFindsResourcesByIdAndFilesByName)
+TEST_F(ImageResources, ReaderFindsResourcesByIdAndFilesByName)
 {
     put(FixtureId, {1, 2, 3});
     ResourceReader r;
@@ -206,7 +221,7 @@ TEST_F(Fixture, ReaderFindsResourcesByIdAndFilesByName)
     std::filesystem::remove(path);
 }
 
-TEST_F(Fixture, LoadedImagesCarryTheirGeometryMasksAndRuns)
+TEST_F(ImageResources, LoadedImagesCarryTheirGeometryMasksAndRuns)
 {
     // 2 x 2 with one transparent pixel, then a 0 x 7 image of 13 bytes, then a
     // 3 x 1 image that starts right after the empty image's escape byte.
@@ -231,7 +246,7 @@ TEST_F(Fixture, LoadedImagesCarryTheirGeometryMasksAndRuns)
     EXPECT_EQ(set.currentIndex(), 2);
 }
 
-TEST_F(Fixture, DamagedResourcesNeverLeaveUndefinedImages)
+TEST_F(ImageResources, DamagedResourcesNeverLeaveUndefinedImages)
 {
     const auto good = rawImage(2, 1, {0, 4, 5});
     const auto badMagic = concat({{'p', 'x', 'm', '/', 'r', 'l', 'x', 0, 0, 1, 0, 1, 0, 9}});
@@ -266,7 +281,7 @@ TEST_F(Fixture, DamagedResourcesNeverLeaveUndefinedImages)
     EXPECT_EQ(testing::pixelsOf(*set.image(0)), (std::vector<uint8_t>{1, 2, Transparent, Transparent}));
 }
 
-TEST_F(Fixture, EveryPrefixOfAResourceLoadsSafely)
+TEST_F(ImageResources, EveryPrefixOfAResourceLoadsSafely)
 {
     // Run under the sanitizers, this walks every place a resource can be cut.
     const auto bytes = pxm::encode({testImage(9, 7, 11), testImage(0, 3, 12), testImage(20, 2, 13)});
@@ -282,7 +297,7 @@ TEST_F(Fixture, EveryPrefixOfAResourceLoadsSafely)
     }
 }
 
-TEST_F(Fixture, FailedOpenKeepsTheSetAndShapesReplaceMasks)
+TEST_F(ImageResources, FailedOpenKeepsTheSetAndShapesReplaceMasks)
 {
     put(FixtureId, concat({header(1), rawImage(3, 1, {0, 4, 4, 4})}));
     ImageSet set;

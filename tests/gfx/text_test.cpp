@@ -5,7 +5,6 @@
 #include "tests/gfx/gfx_test_util.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace gfx {
@@ -24,10 +23,9 @@ TEST(GlyphTable, OrderAndUnknownCharacters)
     ASSERT_EQ(std::string(glyphOrder).size(), 94u);
     const uint8_t* table = glyphTable();
     const std::vector<std::pair<unsigned char, int>> cases = {
-        {'0', 0},  {'9', 9},   {':', 10},  {'#', 11},   {',', 18},   {' ', 19},   {'a', 20},
-        {'z', 45}, {0xE5, 46}, {0xF6, 48}, {'!', 49},   {'"', 51},   {'\'', 52},  {'_', 58},
-        {'\\', 59}, {']', 64}, {'A', 65},  {'Z', 90},   {0xC5, 91},  {0xD6, 93},  {'%', 11},
-        {0xE9, 11}, {0, 11},   {'\n', 11}, {0xFF, 11}};
+        {'0', 0},   {'9', 9},   {':', 10}, {'#', 11},  {',', 18}, {' ', 19},  {'a', 20}, {'z', 45}, {0xE5, 46},
+        {0xF6, 48}, {'!', 49},  {'"', 51}, {'\'', 52}, {'_', 58}, {'\\', 59}, {']', 64}, {'A', 65}, {'Z', 90},
+        {0xC5, 91}, {0xD6, 93}, {'%', 11}, {0xE9, 11}, {0, 11},   {'\n', 11}, {0xFF, 11}};
     for (auto [c, glyph] : cases)
         EXPECT_EQ(table[c], glyph) << int{c};
 }

@@ -1,10 +1,9 @@
 #include "tools/png/png_writer.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <png.h>
 #include <vector>
 
 namespace pngout {

@@ -19,20 +19,19 @@ constexpr int Gap = 2; // columns of index 253 between images side by side
 
 void printHelp()
 {
-    std::printf(
-        "usage: puckvale-preview IMAGE PALETTE OUT.png [--resources DIR] [--separate]\n"
-        "\n"
-        "Writes the images of an image resource as an RGB PNG under a palette.\n"
-        "  IMAGE      an RCDATA id (e.g. 263) or the path of a pxm/rle resource file\n"
-        "  PALETTE    a BITMAP id (e.g. 140) or the path of an 8-bit BMP file\n"
-        "  OUT.png    by default one PNG with all images side by side, top-aligned,\n"
-        "             %d columns apart; the background and transparent pixels show\n"
-        "             as palette entry 253\n"
-        "  --separate one PNG per image instead: OUT-0.png, OUT-1.png, ...\n"
-        "             (a zero-sized image gets no file)\n"
-        "  --resources DIR  ids are looked up as DIR/rcdata/<id> and DIR/bitmap/<id>;\n"
-        "             without it, this build tree's resource folder is used when it exists\n",
-        Gap);
+    std::printf("usage: puckvale-preview IMAGE PALETTE OUT.png [--resources DIR] [--separate]\n"
+                "\n"
+                "Writes the images of an image resource as an RGB PNG under a palette.\n"
+                "  IMAGE      an RCDATA id (e.g. 263) or the path of a pxm/rle resource file\n"
+                "  PALETTE    a BITMAP id (e.g. 140) or the path of an 8-bit BMP file\n"
+                "  OUT.png    by default one PNG with all images side by side, top-aligned,\n"
+                "             %d columns apart; the background and transparent pixels show\n"
+                "             as palette entry 253\n"
+                "  --separate one PNG per image instead: OUT-0.png, OUT-1.png, ...\n"
+                "             (a zero-sized image gets no file)\n"
+                "  --resources DIR  ids are looked up as DIR/rcdata/<id> and DIR/bitmap/<id>;\n"
+                "             without it, this build tree's resource folder is used when it exists\n",
+                Gap);
 }
 
 // Every file named by a number under DIR/rcdata and DIR/bitmap becomes a resource.
@@ -40,7 +39,7 @@ int registerResourceFolder(const fs::path& root)
 {
     int count = 0;
     const std::pair<const char*, platform::ResourceType> kinds[] = {{"rcdata", platform::ResourceType::RcData},
-                                                                     {"bitmap", platform::ResourceType::Bitmap}};
+                                                                    {"bitmap", platform::ResourceType::Bitmap}};
     for (const auto& [folder, type] : kinds) {
         std::error_code error;
         for (const auto& item : fs::directory_iterator(root / folder, error)) {

@@ -64,7 +64,7 @@ void Localizer::attachWindow(platform::Window* window)
         return;
     }
     window_ = window;
-    platform::Menu* menu = window ? window->menu() : nullptr;
+    platform::Menu* menu = window->menu();
     if (menu) {
         clear();
         menu_ = menu;

@@ -314,13 +314,19 @@ std::unique_ptr<MidiStream> FluidSynthMidiSystem::openStream(MidiCallback callba
 
 bool installFluidSynthMidi()
 {
-    // The synthesizer's own messages would be many lines; ours is one.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
-    static auto* system = new FluidSynthMidiSystem(sdlAudioMixer(), findSoundFont());
-    if (!system->ready() && sdlAudioMixer())
-        std::fprintf(stderr, "puckvale: %s under /usr/share/sounds/sf2/; the music is off\n",
-                     system->failure().c_str());
+    static FluidSynthMidiSystem* system = nullptr;
+    if (!system) {
+        // The synthesizer's own messages would be many lines; ours is one.
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, nullptr, nullptr);
+        const std::string soundFont = findSoundFont();
+        system = new FluidSynthMidiSystem(sdlAudioMixer(), soundFont);
+        // Without the device SDL has said why already.
+        if (sdlAudioMixer() && soundFont.empty())
+            std::fprintf(stderr, "puckvale: no General MIDI soundfont in /usr/share/sounds/sf2/; the music is off\n");
+        else if (sdlAudioMixer() && !system->ready())
+            std::fprintf(stderr, "puckvale: %s; the music is off\n", system->failure().c_str());
+    }
     setMidiSystem(system);
     return system->ready();
 }

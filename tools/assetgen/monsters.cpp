@@ -269,9 +269,12 @@ Canvas goalieImage() { return renderFigure(goalie(), FrameSize, 90.0); }
 
 Canvas goalieShape()
 {
+    // Body and pads: what a puck or a skater bumps into.
     Figure f;
     f.outerOutline = false;
-    f.ellipse({2, 0}, {12, 18}, 0, ink::Grey).finish = Finish::Flat;
+    f.ellipse({-4, 0}, {9, 14}, 0, ink::Grey).finish = Finish::Flat;
+    for (double s : {-1.0, 1.0})
+        f.capsule({6, s * 9}, {14, s * 9}, 4.5, 0, ink::Grey).finish = Finish::Flat;
     return renderFigure(f, FrameSize, 90.0);
 }
 

@@ -12,28 +12,31 @@
 
 namespace assets_test {
 
-const gfx::ImageSet& images(int id)
+namespace {
+
+// One loaded object per resource id, kept for the whole test run.
+template <class T, class Load> const T& cached(int id, Load load)
 {
-    static std::map<int, std::unique_ptr<gfx::ImageSet>> loaded;
+    static std::map<int, std::unique_ptr<T>> loaded;
     auto& slot = loaded[id];
     if (!slot) {
         resources::installEmbedded();
-        slot = std::make_unique<gfx::ImageSet>();
-        slot->load(id);
+        slot = std::make_unique<T>();
+        load(*slot, id);
     }
     return *slot;
 }
 
+} // namespace
+
+const gfx::ImageSet& images(int id)
+{
+    return cached<gfx::ImageSet>(id, [](gfx::ImageSet& set, int which) { set.load(which); });
+}
+
 const gfx::Palette& palette(int id)
 {
-    static std::map<int, std::unique_ptr<gfx::Palette>> loaded;
-    auto& slot = loaded[id];
-    if (!slot) {
-        resources::installEmbedded();
-        slot = std::make_unique<gfx::Palette>();
-        slot->loadFromBitmap(id);
-    }
-    return *slot;
+    return cached<gfx::Palette>(id, [](gfx::Palette& p, int which) { p.loadFromBitmap(which); });
 }
 
 namespace {

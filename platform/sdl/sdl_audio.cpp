@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 namespace {
@@ -21,9 +25,47 @@ void SDLCALL audioCallback(void* userdata, Uint8* stream, int length)
                                             length / static_cast<int>(2 * sizeof(float)));
 }
 
+// The sound library below SDL prints lines of its own while it probes a
+// machine without a sound card; the one line that says why is ours.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+#if defined(__unix__)
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+#endif
+    }
+    ~QuietStderr()
+    {
+#if defined(__unix__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 bool openDevice()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int initialised;
+    {
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (initialised != 0) {
         std::fprintf(stderr, "puckvale: no audio (%s); sound effects and music are silent\n", SDL_GetError());
         return false;
     }
@@ -36,7 +78,10 @@ bool openDevice()
     auto* candidate = new AudioMixer(wanted.freq);
     wanted.userdata = candidate;
     SDL_AudioSpec obtained{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    {
+        QuietStderr quiet;
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    }
     if (device == 0) {
         std::fprintf(stderr, "puckvale: no audio device (%s); sound effects and music are silent\n",
                      SDL_GetError());

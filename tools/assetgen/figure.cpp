@@ -136,7 +136,8 @@ Part& Figure::polygon(std::vector<Vec2> points, int layer, Ramp ramp)
 void Figure::skate(Vec2 heel, Vec2 toe, double bootRadius, double bladeOverhang)
 {
     const Vec2 dir = (toe - heel) * (1.0 / length(toe - heel));
-    Part& blade = capsule(heel - dir * bladeOverhang, toe + dir * bladeOverhang, 0.95, 0, ink::Steel);
+    const double reach = bootRadius + bladeOverhang;
+    Part& blade = capsule(heel - dir * reach, toe + dir * reach, 0.95, 0, ink::Steel);
     blade.finish = Finish::Flat;
     blade.light = 0.8;
     Part& boot = capsule(heel, toe, bootRadius, 1, ink::Grey);

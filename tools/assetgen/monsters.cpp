@@ -31,13 +31,13 @@ struct Look {
 
 const Look looks[4] = {
     // 254: round green brute with curled horns and an underbite.
-    {ink::FurMoss, 12.5, 17, 7.5, 9, 11, 3.5, 0.55, Look::Crown::Horns, true, 2, 11},
+    {ink::FurMoss, 12.5, 17, 7.5, 11, 11, 3.5, 0.55, Look::Crown::Horns, true, 2, 11},
     // 255: lanky purple thing, long arms, a spiky crest and three eyes.
-    {ink::FurPlum, 11, 13.5, 6.5, 10, 15, 4.0, 0.5, Look::Crown::Mohawk, false, 3, 23},
+    {ink::FurPlum, 11, 13.5, 6.5, 12, 13.5, 4.0, 0.5, Look::Crown::Mohawk, false, 3, 23},
     // 256: squat, very wide, orange shag with little ears and tusks.
-    {ink::FurRust, 10, 20, 8, 7.5, 9, 4.5, 0.6, Look::Crown::Ears, true, 2, 37},
+    {ink::FurRust, 10, 20, 8, 9, 9, 4.5, 0.6, Look::Crown::Ears, true, 2, 37},
     // 257: the steady one, a huge frosty yeti with a heavy brow.
-    {ink::FurFrost, 14, 19.5, 7, 9, 10, 3.5, 0.7, Look::Crown::Brow, false, 2, 41},
+    {ink::FurFrost, 14, 19.5, 7, 10.5, 10, 3.5, 0.7, Look::Crown::Brow, false, 2, 41},
 };
 
 void addFlakes(Figure& f, const Look& look, int onPart, Vec2 centre, double rx, double ry, uint32_t seed)
@@ -57,14 +57,15 @@ Figure monster(const Look& look, int frame)
     Figure f;
     // Skates: one gliding, one pushing out behind.
     const Vec2 glideFrom{-3, -7 * side}, glideTo{look.bodyLength + 1, -7 * side};
-    const Vec2 pushFrom{-look.bodyLength - 6, (look.bodyWidth - 3) * side}, pushTo{-look.bodyLength + 4, 8 * side};
-    f.skate(glideFrom, glideTo, 2.4, 3.0);
-    f.skate(pushFrom, pushTo, 2.4, 3.0);
+    const Vec2 pushFrom{-look.bodyLength - 4, (look.bodyWidth - 5) * side}, pushTo{-look.bodyLength + 5, 8 * side};
+    f.skate(glideFrom, glideTo, 2.4, 1.5);
+    f.skate(pushFrom, pushTo, 2.4, 1.5);
     // Stick: held in both hands on the left, its blade out in front.
-    const Vec2 hands[2] = {{look.armReach, -look.bodyWidth * 0.55}, {look.armReach - 6, -2}};
+    // Stick in the left fist, the right one reaching out with its claws.
+    const Vec2 hands[2] = {{look.armReach, -look.bodyWidth * 0.6}, {look.armReach - 1, look.bodyWidth * 0.6}};
     const Vec2 heel{look.armReach + 7, -look.bodyWidth * 0.7 - 2};
     const Vec2 toe = heel + Vec2{1.5, -6};
-    Part& shaft = f.capsule(hands[1] + Vec2{-3, 1.5}, heel, 1.4, 2, ink::Wood);
+    Part& shaft = f.capsule(hands[0] + Vec2{-8, 4}, heel, 1.4, 2, ink::Wood);
     shaft.light = 0.6;
     shaft.falloff = 0.2;
     Part& blade = f.capsule(heel, toe, 1.8, 3, ink::Wood);
@@ -81,7 +82,7 @@ Figure monster(const Look& look, int frame)
     body.group = 1;
     const Vec2 shoulders[2] = {{0, -look.bodyWidth + 3}, {0, look.bodyWidth - 3}};
     for (int k = 0; k < 2; ++k) {
-        Part& arm = f.capsule(shoulders[k], hands[k == 0 ? 0 : 1], 4.0, 7, look.fur);
+        Part& arm = f.capsule(shoulders[k], hands[k], 4.0, 7, look.fur);
         arm.finish = Finish::Fur;
         arm.fuzz = look.fuzz * 0.5;
         arm.light = 0.6;
@@ -89,12 +90,13 @@ Figure monster(const Look& look, int frame)
         arm.strands = 0.12;
         arm.seed = look.seed + 3 + k;
         arm.group = 2;
-        Part& fist = f.ellipse(hands[k == 0 ? 0 : 1], {3.6, 3.6}, 8, look.fur);
+        Part& fist = f.ellipse(hands[k], {3.6, 3.6}, 8, look.fur);
         fist.light = 0.5;
         fist.falloff = 0.3;
-        // Claws poking out of the fist.
+        if (k == 0)
+            continue;
         for (int c = -1; c <= 1; ++c) {
-            Part& claw = f.ellipse(hands[k == 0 ? 0 : 1] + Vec2{3.5, c * 2.0}, {1.1, 0.8}, 9, ink::Horn);
+            Part& claw = f.ellipse(hands[k] + Vec2{3.8, c * 2.2}, {1.4, 0.8}, 9, ink::Horn);
             claw.finish = Finish::Flat;
             claw.light = 0.9;
             claw.outlined = false;
@@ -179,12 +181,12 @@ Figure goalie()
     const Ramp fur = ink::FurBark;
     // Pads side by side in front, stick blade across them.
     for (double s : {-1.0, 1.0}) {
-        Part& pad = f.capsule({6, s * 9}, {14, s * 9}, 5.4, 6, ink::Grey);
+        Part& pad = f.capsule({6, s * 9.5}, {14, s * 9.5}, 5.8, 6, ink::Grey);
         pad.light = 1.0;
         pad.falloff = 0.45;
         pad.group = 1;
         for (double u : {5.0, 9.0}) {
-            Part& stripe = f.capsule({u + 4, s * 9 - 3.5}, {u + 4, s * 9 + 3.5}, 0.8, 7, ink::RinkRed);
+            Part& stripe = f.capsule({u + 4, s * 9.5 - 4}, {u + 4, s * 9.5 + 4}, 0.8, 7, ink::RinkRed);
             stripe.finish = Finish::Flat;
             stripe.light = 0.4;
             stripe.group = 1;
@@ -210,8 +212,11 @@ Figure goalie()
     blockerArm.finish = Finish::Fur;
     blockerArm.fuzz = 1.5;
     blockerArm.seed = 78;
-    Part& blocker = f.polygon({{0, 12}, {9, 12}, {9, 20}, {0, 20}}, 8, ink::Grey);
-    blocker.light = 0.95;
+    Part& blocker = f.polygon({{0, 12}, {9, 12}, {9, 20}, {0, 20}}, 8, ink::RinkRed);
+    blocker.light = 0.45;
+    Part& board = f.polygon({{1.5, 13.5}, {7.5, 13.5}, {7.5, 18.5}, {1.5, 18.5}}, 9, ink::Grey);
+    board.light = 0.95;
+    board.outlined = false;
     Part& gloveArm = f.capsule({-2, -13}, {4, -16}, 3.5, 7, fur);
     gloveArm.finish = Finish::Fur;
     gloveArm.fuzz = 1.5;

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -259,10 +260,10 @@ int main(int argc, char** argv)
         sprite(match, find(261).images.front(), 236, 155, cameraY);
         sprite(match, withRotations(find(257).images)[6], 120, 250, cameraY);
         sprite(match, withRotations(find(254).images)[9], 330, 230, cameraY);
-        sprite(match, stick[12], 250, 330, cameraY);
-        sprite(match, player[12], 250, 330, cameraY);
+        sprite(match, stick[12], 250, 290, cameraY);
+        sprite(match, player[12], 250, 290, cameraY);
         // Frame 12 is frame 0 turned three quarters: its carry point (65, 20) turned the same way.
-        sprite(match, find(265).images.front(), 250 - 40 + 20, 330 - 40 + (79 - 65), cameraY);
+        sprite(match, find(265).images.front(), 250 - 40 + 20, 290 - 40 + (79 - 65), cameraY);
         Canvas panel = match;
         panel.blit(find(266).images[0], 40, 275);
         panel.blit(find(252).images[0], 44, 295);
@@ -275,6 +276,7 @@ int main(int argc, char** argv)
         bar.fillRect(0, 0, 20, 28 - 22, Clear);
         panel.blit(bar, 370, 293);
         items.push_back({"match screen", {panel}, 142, 1});
+        items.push_back({"player close up", {panel.crop(170, 150, 160, 100)}, 142, 4});
         Canvas goal = panel;
         goal.blit(find(266).images[1], 120, 130);
         number(goal, 187, 252, 211, 1);
@@ -292,6 +294,18 @@ int main(int argc, char** argv)
         interval.blit(find(248).images[1], 180, 240);
         text(interval, "Press space to continue", 190, 314);
         items.push_back({"interval screen", {interval}, 141, 1});
+    }
+
+    // The composed screens also on their own.
+    for (const Item& item : items) {
+        // Resource items start with their id; the composed screens do not.
+        if (item.images.size() != 1 || item.images.front().width() != 440 || std::isdigit(item.caption[0]))
+            continue;
+        std::string name = "screen-" + item.caption + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const Canvas& c = item.images.front();
+        ok &= pngout::writeIndexedAsRgb((dir / name).string(), c.width(), c.height(), c.pixels().data(),
+                                        coloursOf(item.palette).data());
     }
 
     // Lay out.

@@ -166,16 +166,6 @@ Canvas choiceScreen()
 {
     Canvas c(ScreenW, ScreenH);
     verticalGradient(c, 0, ScreenH - 1, ink::TitleSky, 0.05, 0.75);
-    // Arena spotlights fanning down from the roof.
-    for (int beam = 0; beam < 4; ++beam) {
-        const double top = 70 + beam * 100, spread = 0.22;
-        for (int y = 68; y < 300; ++y)
-            for (int x = 0; x < ScreenW; ++x) {
-                const double dx = x - top - (y - 68) * (beam < 2 ? 0.35 : -0.35);
-                if (std::fabs(dx) < 6 + (y - 68) * spread && bayer(x, y) < 0.35)
-                    c.set(x, y, ink::TitleSky.at(std::min(1.0, (c.at(x, y) - ink::TitleSky.first) / 24.0 + 0.12)));
-            }
-    }
     // The team card: logo at (10, 14), name box at (95, 15).
     c.fillRect(8, 11, 296, 58, ink::Panel[1]);
     for (int y = 11; y < 69; ++y)

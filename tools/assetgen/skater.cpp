@@ -43,8 +43,8 @@ Figure skater(int frame)
     // Skates: the gliding one under the body with its toe showing, the pushing one out behind.
     const Vec2 glideFrom{-6, -6 * side}, glideTo{10, -6 * side};
     const Vec2 pushFrom{-20, 16 * side}, pushTo{-9, 10 * side};
-    f.skate(glideFrom, glideTo, 2.8, 2.5);
-    f.skate(pushFrom, pushTo, 2.8, 2.5);
+    f.skate(glideFrom, glideTo, 2.6, 1.5);
+    f.skate(pushFrom, pushTo, 2.6, 1.5);
     // Breezers, then the jersey's shoulders, a touch turned with the stride.
     Part& pants = f.ellipse({-5, 0}, {7, 12}, 3, ink::Pants);
     pants.light = 0.8;
@@ -75,10 +75,15 @@ Figure skater(int frame)
         glove.light = 0.75;
     }
     // Helmet with its visor at the front.
-    Part& helmet = f.ellipse({1.5, 0}, {5.6, 5.2}, 10, ink::Trim);
+    Part& helmet = f.ellipse({1, 0}, {5.8, 5.4}, 10, ink::Trim);
     helmet.light = 1.0;
-    helmet.falloff = 0.6;
-    Part& visor = f.ellipse({5.8, 0}, {1.6, 3.8}, 11, ink::Grey);
+    helmet.falloff = 0.75;
+    helmet.group = 3;
+    Part& crest = f.capsule({-4.5, 0}, {3.0, 0}, 1.1, 11, ink::Jersey);
+    crest.light = 0.7;
+    crest.falloff = 0.2;
+    crest.group = 3;
+    Part& visor = f.ellipse({5.6, 0}, {1.6, 3.8}, 11, ink::Grey);
     visor.light = 0.2;
     visor.falloff = 0.0;
     return f;

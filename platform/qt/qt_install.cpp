@@ -13,7 +13,10 @@ void installQtWindowSystem()
         static int argc = 1;
         static char name[] = "puckvale";
         static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
+        // Never destroyed: tearing it down among Qt's own exit-time statics
+        // crashes, and the process is ending anyway.
+        static QApplication* application = new QApplication(argc, argv);
+        (void)application;
     }
     static QtWindowSystem system;
     setWindowSystem(&system);

@@ -199,39 +199,9 @@ int main(int argc, char** argv)
         int palette;
         int zoom;
         bool composite = false;
+        std::vector<int> palettes = {}; // one per image, when they differ
     };
     std::vector<Item> items;
-    for (const ImageResource& r : resources) {
-        const bool small = std::all_of(r.images.begin(), r.images.end(),
-                                       [](const Canvas& c) { return c.width() <= 80 && c.height() <= 80; });
-        items.push_back({std::to_string(r.id) + " " + r.name, r.images, r.id == 264 ? CollisionPalette : r.palette,
-                         small ? 2 : 1});
-    }
-    // What the match shows: the skater with stick and puck, and the monsters, in all sixteen turns.
-    {
-        const std::vector<Canvas> body = withRotations(find(249).images);
-        const std::vector<Canvas> stick = withRotations(find(268).images);
-        const Canvas puck = find(265).images.front();
-        std::vector<Canvas> frames;
-        const int carry[4][2] = {{65, 20}, {67, 21}, {71, 45}, {72, 47}};
-        for (int k = 0; k < 16; ++k) {
-            Canvas c(80, 80);
-            c.blit(stick[k], 0, 0);
-            c.blit(body[k], 0, 0);
-            int px = carry[k % 4][0], py = carry[k % 4][1];
-            for (int q = 0; q < k / 4; ++q) {
-                const int nx = 79 - py, ny = px;
-                px = nx;
-                py = ny;
-            }
-            c.blit(puck, px - 3, py - 3);
-            frames.push_back(c);
-        }
-        items.push_back({"skater with stick and puck, 16 turns", frames, 142, 1, true});
-        for (int id : {254, 255, 256, 257})
-            items.push_back({std::to_string(id) + " in 16 turns", withRotations(find(id).images), 142, 1, true});
-    }
-
     // The screens as the game composes them.
     {
         const Canvas rink = find(263).images.front();
@@ -276,7 +246,7 @@ int main(int argc, char** argv)
         bar.fillRect(0, 0, 20, 28 - 22, Clear);
         panel.blit(bar, 370, 293);
         items.push_back({"match screen", {panel}, 142, 1});
-        items.push_back({"player close up", {panel.crop(170, 150, 160, 100)}, 142, 4});
+        items.push_back({"player close up", {panel.crop(195, 180, 110, 90)}, 142, 3});
         Canvas goal = panel;
         goal.blit(find(266).images[1], 120, 130);
         number(goal, 187, 252, 211, 1);
@@ -294,6 +264,47 @@ int main(int argc, char** argv)
         interval.blit(find(248).images[1], 180, 240);
         text(interval, "Press space to continue", 190, 314);
         items.push_back({"interval screen", {interval}, 141, 1});
+    }
+
+    for (const ImageResource& r : resources) {
+        const bool small = std::all_of(r.images.begin(), r.images.end(),
+                                       [](const Canvas& c) { return c.width() <= 80 && c.height() <= 80; });
+        items.push_back({std::to_string(r.id) + " " + r.name, r.images, r.id == 264 ? CollisionPalette : r.palette,
+                         small ? 2 : 1});
+    }
+    // What the match shows: the skater with stick and puck, and the monsters, in all sixteen turns.
+    {
+        const std::vector<Canvas> body = withRotations(find(249).images);
+        const std::vector<Canvas> stick = withRotations(find(268).images);
+        const Canvas puck = find(265).images.front();
+        std::vector<Canvas> frames;
+        const int carry[4][2] = {{65, 20}, {67, 21}, {71, 45}, {72, 47}};
+        for (int k = 0; k < 16; ++k) {
+            Canvas c(80, 80);
+            c.blit(stick[k], 0, 0);
+            c.blit(body[k], 0, 0);
+            int px = carry[k % 4][0], py = carry[k % 4][1];
+            for (int q = 0; q < k / 4; ++q) {
+                const int nx = 79 - py, ny = px;
+                px = nx;
+                py = ny;
+            }
+            c.blit(puck, px - 3, py - 3);
+            frames.push_back(c);
+        }
+        items.push_back({"skater with stick and puck, 16 turns", frames, 142, 1, true});
+        // The jersey under each of the nine match palettes, and each club's small logo with it.
+        Item jerseys{"jerseys of the nine match palettes", {}, 142, 2, true};
+        for (int id : {139, 142, 143, 144, 145, 146, 147, 148, 149}) {
+            Canvas c(80, 80);
+            c.blit(stick[0], 0, 0);
+            c.blit(body[0], 0, 0);
+            jerseys.images.push_back(c.crop(8, 8, 64, 64));
+            jerseys.palettes.push_back(id);
+        }
+        items.push_back(jerseys);
+        for (int id : {254, 255, 256, 257})
+            items.push_back({std::to_string(id) + " in 16 turns", withRotations(find(id).images), 142, 1, true});
     }
 
     // The composed screens also on their own.
@@ -341,9 +352,10 @@ int main(int argc, char** argv)
     Sheet sheet(sheetWidth, y + shelf + gap, SheetBackground);
     for (const Placed& p : placed) {
         label(sheet, font, p.item->caption, p.x, p.y);
-        const auto colours = coloursOf(p.item->palette);
         int cx = p.x, cy = p.y + 16, rowHeight = 0;
-        for (const Canvas& c : p.item->images) {
+        for (size_t k = 0; k < p.item->images.size(); ++k) {
+            const Canvas& c = p.item->images[k];
+            const auto colours = coloursOf(p.item->palettes.empty() ? p.item->palette : p.item->palettes[k]);
             const int w = c.width() * p.item->zoom, h = c.height() * p.item->zoom;
             if (cx + w > p.x + p.w) {
                 cx = p.x;

@@ -52,6 +52,17 @@ Figure skater(int frame)
     body.light = 1.0;
     body.falloff = 0.75;
     body.group = 1;
+    // Shoulder pads under the jersey, and a stripe across the back.
+    for (double s : {-1.0, 1.0}) {
+        Part& pad = f.ellipse({0.5, s * 9.5}, {6.5, 6.5}, 6, ink::Jersey);
+        pad.light = 1.05;
+        pad.falloff = 0.6;
+        pad.group = 1;
+    }
+    Part& stripe = f.ellipse({-6.5, 0}, {2.0, 11.5}, 6, ink::Trim, 5 * side);
+    stripe.light = 0.85;
+    stripe.falloff = 0.3;
+    stripe.group = 1;
     // Arms to the hands on the stick: the left hand low on the shaft, the right on the butt.
     const Vec2 leftShoulder{1, -13}, rightShoulder{1, 13};
     const Vec2 leftElbow = leftShoulder + (stick.lowerHand - leftShoulder) * 0.5 + Vec2{-1, -3};

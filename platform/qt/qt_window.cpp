@@ -247,15 +247,14 @@ void QtWindow::drawMenuBar()
         frame_->menuBar()->update();
 }
 
-ButtonHandle QtWindow::createButton(const std::string& caption, int x, int y, int width, int height, bool multiline)
+ButtonHandle QtWindow::createButton(const std::string& caption, int x, int y, int width, int height, bool)
 {
     if (!surface_)
         return 0;
     ButtonHandle handle = nextButton_++;
     auto* button = new QPushButton(toQt(caption), surface_);
     // Captions are left-aligned, and may break at their line feeds.
-    button->setStyleSheet(multiline ? "text-align: left; padding-left: 6px;"
-                                    : "text-align: left; padding-left: 6px;");
+    button->setStyleSheet("text-align: left; padding-left: 2px; padding-right: 0px;");
     button->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(button, &QPushButton::clicked, this, [this, handle] {
         Message m;
@@ -297,9 +296,10 @@ void QtWindow::layoutButton(ButtonHandle handle)
     int k = scale();
     QPoint o = origin();
     b->setGeometry(o.x() + r.x() * k, o.y() + r.y() * k, r.width() * k, r.height() * k);
+    // The small dialog font of the original's buttons, so that the web
+    // addresses fit on one line of a 120-pixel button.
     QFont font = QApplication::font();
-    if (k > 1 && font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * k);
+    font.setPixelSize(11 * k);
     b->setFont(font);
 }
 

@@ -48,6 +48,9 @@ HockeyGame::HockeyGame(app::GameHost& host) : host_(host)
     gfx::clearTamperFlag();
     matchPlayTimeMs = 0;
     createSoundDevice();
+    // The new device starts silent: a crowd loop of the previous game went
+    // with the old one, so the next match must start it again.
+    app::appState().ambienceRunning = false;
 
     loadEffects();
     assets.load();

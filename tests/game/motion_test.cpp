@@ -136,6 +136,24 @@ TEST(Motion, SideProbeBoardFacingAwayIsNoObstacle)
     }
 }
 
+TEST(Motion, SideBoardThatFacesItsSideButNotTheHeadingIsBrushedPast)
+{
+    // Above the mover, a board facing 200: towards the side probe at heading + 270,
+    // but more than 90 degrees from the heading itself.
+    Rink rink(100, 100);
+    rink.paint(0, 0, 99, 47, 100);
+    TestMover t(rink);
+    Mover& m = t.mover;
+    m.setPosition(20.0f, 50.0f);
+    m.heading = 0;
+    m.speed = 2.0f;
+    m.motionStep();
+    EXPECT_FALSE(m.hitWall);
+    EXPECT_TRUE(m.offCleanIce);
+    EXPECT_EQ(m.heading, 0);
+    EXPECT_EQ(m.speed, 2.0f);
+}
+
 TEST(Motion, ProbeDirectionBoundaries)
 {
     struct Case {

@@ -323,6 +323,15 @@ TEST_F(Scenario, F1RestartsDuringAMatchKeepingTheTeam)
     EXPECT_EQ(s.screen, game::ChoiceScreen);
     EXPECT_EQ(s.team, 10);
     EXPECT_EQ(s.player.y, 660.0f);
+
+    // The crowd of the old game went with its sound device; the next match starts it again.
+    while (game().slideInCountdown > 0)
+        s = step();
+    s = step(sim::KeyS);
+    for (int i = 0; i < 5 && s.screen != game::MatchScreen; ++i)
+        s = step();
+    ASSERT_EQ(s.screen, game::MatchScreen);
+    EXPECT_TRUE(has(s, audio::CrowdAmbience));
 }
 
 TEST_F(Scenario, BottleStandsAtASideAndRestsBetweenTwoAndTwelveHundredFrames)

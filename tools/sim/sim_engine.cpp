@@ -253,106 +253,101 @@ bool Simulator::writeShot(const std::string& path)
                                      w.paintedColours.data());
 }
 
+namespace {
+
+// One-line JSON with nested objects, written field by field.
+class JsonLine {
+public:
+    JsonLine() { out_ += '{'; }
+    JsonLine& number(const char* name, int64_t v)
+    {
+        key(name);
+        out_ += std::to_string(v);
+        return *this;
+    }
+    JsonLine& real(const char* name, float v)
+    {
+        key(name);
+        appendFloat(out_, v);
+        return *this;
+    }
+    JsonLine& flag(const char* name, bool v)
+    {
+        key(name);
+        appendBool(out_, v);
+        return *this;
+    }
+    JsonLine& text(const char* name, const std::string& v)
+    {
+        key(name);
+        out_ += '"' + v + '"';
+        return *this;
+    }
+    JsonLine& numbers(const char* name, const std::vector<int32_t>& values)
+    {
+        key(name);
+        out_ += '[';
+        for (size_t i = 0; i < values.size(); ++i)
+            out_ += (i ? "," : "") + std::to_string(values[i]);
+        out_ += ']';
+        return *this;
+    }
+    JsonLine& open(const char* name)
+    {
+        key(name);
+        out_ += '{';
+        first_ = true;
+        return *this;
+    }
+    JsonLine& close()
+    {
+        out_ += '}';
+        first_ = false;
+        return *this;
+    }
+    std::string finish() { return out_ + '}'; }
+
+private:
+    void key(const char* name)
+    {
+        if (!first_)
+            out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+    std::string out_;
+    bool first_ = true;
+};
+
+void motion(JsonLine& json, const char* name, const game::GameSnapshot::Motion& m)
+{
+    json.open(name).real("x", m.x).real("y", m.y).number("heading", m.heading).real("speed", m.speed);
+}
+
+} // namespace
+
 std::string frameJson(uint32_t frame, const game::GameSnapshot& s, uint8_t keys)
 {
-    std::string out;
-    out.reserve(640);
-    auto field = [&out](const char* name) {
-        if (out.size() > 1)
-            out += ',';
-        out += '"';
-        out += name;
-        out += "\":";
-    };
-    auto number = [&](const char* name, int64_t v) {
-        field(name);
-        out += std::to_string(v);
-    };
-    auto flag = [&](const char* name, bool v) {
-        field(name);
-        appendBool(out, v);
-    };
-    auto real = [&](const char* name, float v) {
-        field(name);
-        appendFloat(out, v);
-    };
-    auto motion = [&](const char* name, const game::GameSnapshot::Motion& m) {
-        field(name);
-        out += '{';
-        out += "\"x\":";
-        appendFloat(out, m.x);
-        out += ",\"y\":";
-        appendFloat(out, m.y);
-        out += ",\"heading\":" + std::to_string(m.heading) + ",\"speed\":";
-        appendFloat(out, m.speed);
-    };
-
-    out += '{';
-    number("frame", frame);
-    field("keys");
-    out += '"' + keysText(keys) + '"';
-    number("screen", s.screen);
-    flag("holding", s.holding);
-    flag("gameOver", s.gameOverWaiting);
-    number("framesInScreen", s.framesInScreen);
-    number("team", s.team);
-    number("score", s.score);
-    number("goals", s.goals);
-    number("period", s.period);
-    number("match", s.match);
-    number("energy", s.energy);
-    number("bonus", s.bonus);
-    char clockText[16];
-    std::snprintf(clockText, sizeof clockText, "%02d:%02d", s.clockMinutes % 100, s.clockSeconds % 100);
-    field("clock");
-    out += '"';
-    out += clockText;
-    out += '"';
-    number("monsters", s.monsters);
-    motion("player", s.player);
-    out += ",\"collided\":";
-    appendBool(out, s.playerCollided);
-    out += '}';
-    motion("puck", s.puck);
-    out += ",\"carried\":";
-    appendBool(out, s.puckCarried);
-    out += ",\"cooldown\":" + std::to_string(s.puckCooldown) + '}';
-    field("goalie");
-    out += "{\"x\":";
-    appendFloat(out, s.goalieX);
-    out += '}';
-    field("bottle");
-    out += "{\"visible\":";
-    appendBool(out, s.bottleVisible);
-    out += ",\"x\":";
-    appendFloat(out, s.bottleX);
-    out += ",\"y\":";
-    appendFloat(out, s.bottleY);
-    out += ",\"countdown\":" + std::to_string(s.bottleCountdown) + '}';
-    field("flags");
-    out += "{\"goal\":";
-    appendBool(out, s.goal);
-    out += ",\"attackOver\":";
-    appendBool(out, s.attackOver);
-    out += ",\"periodOver\":";
-    appendBool(out, s.periodOver);
-    out += ",\"matchOver\":";
-    appendBool(out, s.matchOver);
-    out += ",\"faceOffPending\":";
-    appendBool(out, s.faceOffPending);
-    out += '}';
-    number("tackleFlash", s.tackleFlash);
-    real("playTime", static_cast<float>(s.matchPlayTime));
-    number("seed", s.seed);
-    field("effects");
-    out += '[';
-    for (size_t i = 0; i < s.effects.size(); ++i) {
-        if (i)
-            out += ',';
-        out += std::to_string(s.effects[i]);
-    }
-    out += "]}";
-    return out;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", s.clockMinutes % 100, s.clockSeconds % 100);
+    JsonLine json;
+    json.number("frame", frame).text("keys", keysText(keys)).number("screen", s.screen).flag("holding", s.holding);
+    json.flag("gameOver", s.gameOverWaiting).number("framesInScreen", s.framesInScreen).number("team", s.team);
+    json.number("score", s.score).number("goals", s.goals).number("period", s.period).number("match", s.match);
+    json.number("energy", s.energy).number("bonus", s.bonus).text("clock", clock).number("monsters", s.monsters);
+    motion(json, "player", s.player);
+    json.flag("collided", s.playerCollided).close();
+    motion(json, "puck", s.puck);
+    json.flag("carried", s.puckCarried).number("cooldown", s.puckCooldown).close();
+    json.open("goalie").real("x", s.goalieX).close();
+    json.open("bottle").flag("visible", s.bottleVisible).real("x", s.bottleX).real("y", s.bottleY);
+    json.number("countdown", s.bottleCountdown).close();
+    json.open("flags").flag("goal", s.goal).flag("attackOver", s.attackOver).flag("periodOver", s.periodOver);
+    json.flag("matchOver", s.matchOver).flag("faceOffPending", s.faceOffPending).close();
+    json.number("tackleFlash", s.tackleFlash).number("playTime", s.matchPlayTime).number("seed", s.seed);
+    return json.numbers("effects", s.effects).finish();
 }
 
 } // namespace sim

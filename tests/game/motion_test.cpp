@@ -42,6 +42,15 @@ struct TestMover {
         mover.setProbes({6, 3}, {6, 6}, {3, 6}, {0, 6}, {3, 0}, {6, 0});
         mover.setView(&rink.view);
     }
+    // One motion step from (x, y) with the given heading and speed.
+    Mover& move(float x, float y, int32_t heading, float speed)
+    {
+        mover.setPosition(x, y);
+        mover.heading = heading;
+        mover.speed = speed;
+        mover.motionStep();
+        return mover;
+    }
     gfx::ImageSet frames;
     Mover mover;
 };
@@ -66,11 +75,7 @@ TEST(Motion, StraightIntoAWallTurnsBackAndLosesThirtyPercent)
     Rink rink(100, 100);
     rink.paint(60, 0, 99, 99, 0); // a board that a mover heading 0 runs into
     TestMover t(rink);
-    Mover& m = t.mover;
-    m.setPosition(53.0f, 50.0f);
-    m.heading = 0;
-    m.speed = 5.0f;
-    m.motionStep();
+    Mover& m = t.move(53.0f, 50.0f, 0, 5.0f);
 
     EXPECT_TRUE(m.hitWall);
     EXPECT_EQ(m.heading, 180);
@@ -95,11 +100,7 @@ TEST(Motion, FirstReboundOfARunRepeatsTheSubStepLaterOnesCountAsProgress)
     rink.paint(58, 0, 99, 99, 0);  // faces 0
     rink.paint(0, 0, 55, 99, 90); // faces 180
     TestMover t(rink);
-    Mover& m = t.mover;
-    m.setPosition(56.5f, 50.0f);
-    m.heading = 0;
-    m.speed = 1.0f; // two sub-steps
-    m.motionStep();
+    Mover& m = t.move(56.5f, 50.0f, 0, 1.0f);
 
     // Sub-step 1 rebounds and is repeated; the repeat rebounds (counted), and
     // so does the next (counted): three rebounds in two sub-steps.
@@ -122,11 +123,7 @@ TEST(Motion, SideProbeBoardFacingAwayIsNoObstacle)
         Rink rink(100, 100);
         rink.paint(0, 53, 99, 99, c.value);
         TestMover t(rink);
-        Mover& m = t.mover;
-        m.setPosition(20.0f, 50.0f);
-        m.heading = 0;
-        m.speed = 2.0f;
-        m.motionStep();
+        Mover& m = t.move(20.0f, 50.0f, 0, 2.0f);
         EXPECT_EQ(m.hitWall, c.rebounds) << int(c.value);
         EXPECT_EQ(m.offCleanIce, c.rebounds) << int(c.value);
         if (c.rebounds)
@@ -143,11 +140,7 @@ TEST(Motion, SideBoardThatFacesItsSideButNotTheHeadingIsBrushedPast)
     Rink rink(100, 100);
     rink.paint(0, 0, 99, 47, 100);
     TestMover t(rink);
-    Mover& m = t.mover;
-    m.setPosition(20.0f, 50.0f);
-    m.heading = 0;
-    m.speed = 2.0f;
-    m.motionStep();
+    Mover& m = t.move(20.0f, 50.0f, 0, 2.0f);
     EXPECT_FALSE(m.hitWall);
     EXPECT_TRUE(m.offCleanIce);
     EXPECT_EQ(m.heading, 0);
@@ -171,11 +164,7 @@ TEST(Motion, ProbeDirectionBoundaries)
         Rink rink(60, 60);
         rink.paint(c.wallX, c.wallY, c.wallX, c.wallY, c.wallValue);
         TestMover t(rink);
-        Mover& m = t.mover;
-        m.setPosition(20.5f, 20.5f);
-        m.heading = c.heading;
-        m.speed = 0.1f;
-        m.motionStep();
+        Mover& m = t.move(20.5f, 20.5f, c.heading, 0.1f);
         EXPECT_EQ(m.hitWall, c.hits) << c.heading;
     }
 }
@@ -190,11 +179,7 @@ TEST(Motion, GoalLineNetAndOffIceFlags)
         Rink rink(60, 60);
         rink.paint(23, 0, 59, 59, c.value);
         TestMover t(rink);
-        Mover& m = t.mover;
-        m.setPosition(20.0f, 20.0f);
-        m.heading = 0;
-        m.speed = 1.0f;
-        m.motionStep();
+        Mover& m = t.move(20.0f, 20.0f, 0, 1.0f);
         EXPECT_EQ(m.onGoalLine, c.goalLine) << int(c.value);
         EXPECT_EQ(m.inNet, c.net) << int(c.value);
         EXPECT_EQ(m.offCleanIce, c.offIce) << int(c.value);
@@ -206,11 +191,7 @@ TEST(Motion, OutsideTheMapIsCleanIceAndSubStepsStopAt99)
 {
     Rink rink(10, 10);
     TestMover t(rink);
-    Mover& m = t.mover;
-    m.setPosition(0.0f, 0.0f);
-    m.heading = 0;
-    m.speed = 500.0f; // 501 sub-steps asked for
-    m.motionStep();
+    Mover& m = t.move(0.0f, 0.0f, 0, 500.0f);
     EXPECT_FALSE(m.offCleanIce);
     EXPECT_FALSE(m.hitWall);
     const float step = static_cast<float>(std::cos(0.0) * 500.0f) / 501.0f;

@@ -43,8 +43,14 @@ int32_t angleDistance(int32_t a, int32_t b)
     return d < 360 - d ? d : 360 - d;
 }
 
-double sinDegrees(int32_t degrees) { return tables().sine[static_cast<size_t>(normaliseAngle(degrees))]; }
+double sinDegrees(int32_t degrees)
+{
+    return tables().sine[static_cast<size_t>(normaliseAngle(degrees))];
+}
 
-double cosDegrees(int32_t degrees) { return tables().cosine[static_cast<size_t>(normaliseAngle(degrees))]; }
+double cosDegrees(int32_t degrees)
+{
+    return tables().cosine[static_cast<size_t>(normaliseAngle(degrees))];
+}
 
 } // namespace game

@@ -75,7 +75,8 @@ HockeyGame::HockeyGame(app::GameHost& host) : host_(host)
     setUpNumber(match.period, &assets.digits, 1, RightAligned);
     match.period.set(1);
 
-    music_ = std::make_unique<audio::MusicPlayer>(platform::findResource(platform::ResourceType::RcData, MusicResource));
+    music_ =
+        std::make_unique<audio::MusicPlayer>(platform::findResource(platform::ResourceType::RcData, MusicResource));
 
     chosenTeam = NoTeam;
     previousTeam = NoTeam;
@@ -131,11 +132,20 @@ void HockeyGame::logic()
         return;
 
     switch (currentScreen) {
-    case ChoiceScreen: choiceLogic(); break;
-    case IntervalScreen: intervalLogic(); break;
-    case MatchScreen: matchLogic(); break;
-    case GameOverScreen: gameOverLogic(); break;
-    default: break;
+    case ChoiceScreen:
+        choiceLogic();
+        break;
+    case IntervalScreen:
+        intervalLogic();
+        break;
+    case MatchScreen:
+        matchLogic();
+        break;
+    case GameOverScreen:
+        gameOverLogic();
+        break;
+    default:
+        break;
     }
 }
 
@@ -207,11 +217,20 @@ gfx::Palette* HockeyGame::matchPalette()
 void HockeyGame::draw()
 {
     switch (currentScreen) {
-    case ChoiceScreen: drawChoice(); break;
-    case IntervalScreen: drawInterval(); break;
-    case MatchScreen: drawMatch(); break;
-    case GameOverScreen: drawGameOver(); break;
-    default: break;
+    case ChoiceScreen:
+        drawChoice();
+        break;
+    case IntervalScreen:
+        drawInterval();
+        break;
+    case MatchScreen:
+        drawMatch();
+        break;
+    case GameOverScreen:
+        drawGameOver();
+        break;
+    default:
+        break;
     }
 }
 
@@ -322,6 +341,9 @@ GameSnapshot HockeyGame::snapshot() const
     return s;
 }
 
-std::unique_ptr<app::Game> makeHockeyGame(app::GameHost& host) { return std::make_unique<HockeyGame>(host); }
+std::unique_ptr<app::Game> makeHockeyGame(app::GameHost& host)
+{
+    return std::make_unique<HockeyGame>(host);
+}
 
 } // namespace game

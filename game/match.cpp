@@ -97,25 +97,25 @@ void HockeyGame::setUpMatch()
     add(goalie);
     goalie_ = goalie;
 
-    struct MonsterSpec {
+    struct Opponent {
         int32_t look;
         int32_t strength;
         bool steady;
         int32_t fromMatch;
     };
-    const MonsterSpec specs[4] = {
+    const Opponent lineUp[4] = {
         {GameAssets::MonsterSteady, 2, true, 1},
         {0, 4, false, 1},
         {1, 5, false, 2},
         {2, 5, false, 3},
     };
-    for (const MonsterSpec& spec : specs) {
-        if (m < spec.fromMatch)
+    for (const Opponent& o : lineUp) {
+        if (m < o.fromMatch)
             continue;
-        auto* monster = new Monster(&assets.monsters[spec.look]);
+        auto* monster = new Monster(&assets.monsters[o.look]);
         onRink(monster, MonsterGroup);
-        monster->tackleStrength = spec.strength;
-        monster->steady = spec.steady;
+        monster->tackleStrength = o.strength;
+        monster->steady = o.steady;
         if (m > 2)
             monster->maxSpeed = static_cast<float>(m + 2);
         add(monster);

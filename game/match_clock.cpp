@@ -8,10 +8,16 @@
 namespace game {
 namespace {
 
-int32_t now() { return static_cast<int32_t>(platform::clock().milliseconds()); }
+int32_t now()
+{
+    return static_cast<int32_t>(platform::clock().milliseconds());
+}
 
 // Timer differences wrap like the 32-bit timer.
-int32_t since(int32_t then) { return static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(then)); }
+int32_t since(int32_t then)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(then));
+}
 
 void setUpDisplay(gfx::NumberDisplay& display, gfx::ImageSet* digits)
 {

@@ -9,7 +9,10 @@
 
 namespace game {
 
-Scene::Scene() { holdFrames(0); }
+Scene::Scene()
+{
+    holdFrames(0);
+}
 
 Scene::~Scene()
 {
@@ -18,8 +21,7 @@ Scene::~Scene()
     clear();
 }
 
-template <typename F>
-void Scene::forEach(gfx::ObjectList& list, F&& f)
+template <typename F> void Scene::forEach(gfx::ObjectList& list, F&& f)
 {
     for (gfx::SceneObject* o = list.firstObject(); o; o = list.nextObject())
         f(*o);

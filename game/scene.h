@@ -62,8 +62,7 @@ public:
 
 private:
     void purge();
-    template <typename F>
-    static void forEach(gfx::ObjectList& list, F&& f);
+    template <typename F> static void forEach(gfx::ObjectList& list, F&& f);
 
     gfx::ObjectList drawList_;
     gfx::ObjectList groups_[GroupCount];

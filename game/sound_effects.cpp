@@ -4,7 +4,10 @@
 
 namespace game {
 
-void createSoundDevice() { audio::soundDevice.create(); }
+void createSoundDevice()
+{
+    audio::soundDevice.create();
+}
 
 void loadEffects()
 {
@@ -19,9 +22,15 @@ void playEffect(audio::EffectResource effect)
     audio::soundEffect(effect).play();
 }
 
-void stopEffect(audio::EffectResource effect) { audio::soundEffect(effect).stop(); }
+void stopEffect(audio::EffectResource effect)
+{
+    audio::soundEffect(effect).stop();
+}
 
-void setEffectsMuted(bool muted) { audio::soundDevice.muted = muted; }
+void setEffectsMuted(bool muted)
+{
+    audio::soundDevice.muted = muted;
+}
 
 std::vector<audio::EffectResource>& effectTrace()
 {

@@ -7,7 +7,6 @@
 #include "tools/sim/sim_engine.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>

@@ -8,9 +8,8 @@
 #include "game/random.h"
 #include "game/sound_effects.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -342,8 +341,8 @@ TEST_F(ActorsTest, TackleFromBehindPushesTheSlowerMonsterAhead)
     EXPECT_EQ(triggered(audio::TackleThump), 1u);
     EXPECT_FALSE(player.collided);
     EXPECT_EQ(player.speed, 3.0f);
-    EXPECT_EQ(player.x, 100.0f);           // only the monster moved away
-    EXPECT_EQ(player.pendingHeading, 10);  // headings exchanged
+    EXPECT_EQ(player.x, 100.0f);          // only the monster moved away
+    EXPECT_EQ(player.pendingHeading, 10); // headings exchanged
     EXPECT_EQ(monster.heading, 0);
     EXPECT_EQ(monster.speed, 4.0f);
     EXPECT_FALSE(player.collides(monster));

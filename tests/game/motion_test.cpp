@@ -2,9 +2,8 @@
 #include "game/angles.h"
 #include "game/mover.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -97,7 +96,7 @@ TEST(Motion, FirstReboundOfARunRepeatsTheSubStepLaterOnesCountAsProgress)
 {
     // A corridor so narrow that every position sees a board ahead.
     Rink rink(100, 100);
-    rink.paint(58, 0, 99, 99, 0);  // faces 0
+    rink.paint(58, 0, 99, 99, 0); // faces 0
     rink.paint(0, 0, 55, 99, 90); // faces 180
     TestMover t(rink);
     Mover& m = t.move(56.5f, 50.0f, 0, 1.0f);
@@ -157,7 +156,7 @@ TEST(Motion, ProbeDirectionBoundaries)
     };
     // Direction 1 looks at (+3, +3), direction 0 at (+3, 0), direction 7 at (+3, -3).
     const Case cases[] = {
-        {23, 23, 23, 22, true},   {22, 23, 23, 22, false}, {67, 23, 23, 22, true},
+        {23, 23, 23, 22, true},   {22, 23, 23, 22, false},   {67, 23, 23, 22, true},
         {337, 23, 17, 168, true}, {338, 23, 17, 168, false}, {0, 23, 20, 0, true},
     };
     for (const Case& c : cases) {
@@ -256,8 +255,8 @@ TEST(SkaterStep, DirectionsForFramesAndPhaseKeptOnATurn)
     struct Case {
         int32_t heading, first;
     };
-    for (Case c : {Case{338, 0}, Case{359, 0}, Case{0, 0}, Case{22, 0}, Case{23, 2}, Case{67, 2}, Case{68, 4},
-                   Case{270, 12}}) {
+    for (Case c :
+         {Case{338, 0}, Case{359, 0}, Case{0, 0}, Case{22, 0}, Case{23, 2}, Case{67, 2}, Case{68, 4}, Case{270, 12}}) {
         s.heading = c.heading;
         s.think();
         EXPECT_EQ(s.firstFrame, c.first) << c.heading;

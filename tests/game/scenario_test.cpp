@@ -14,9 +14,8 @@
 #include "tools/pxm/pxm_encoder.h"
 #include "tools/sim/sim_engine.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <sstream>

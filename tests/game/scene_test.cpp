@@ -5,7 +5,6 @@
 #include "platform/headless/headless_clock.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

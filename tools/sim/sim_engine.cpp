@@ -63,7 +63,10 @@ void appendFloat(std::string& out, float v)
     out.append(buffer, result.ptr);
 }
 
-void appendBool(std::string& out, bool v) { out += v ? "true" : "false"; }
+void appendBool(std::string& out, bool v)
+{
+    out += v ? "true" : "false";
+}
 
 } // namespace
 
@@ -176,16 +179,25 @@ Simulator::~Simulator()
     backends_.reset();
 }
 
-game::HockeyGame& Simulator::game() { return *game_; }
+game::HockeyGame& Simulator::game()
+{
+    return *game_;
+}
 
-game::GameSnapshot Simulator::snapshot() { return game_->snapshot(); }
+game::GameSnapshot Simulator::snapshot()
+{
+    return game_->snapshot();
+}
 
 platform::HeadlessWindow& Simulator::window()
 {
     return static_cast<platform::HeadlessWindow&>(*application_->window().windowHandle());
 }
 
-platform::HeadlessClock& Simulator::clock() { return backends_->clock; }
+platform::HeadlessClock& Simulator::clock()
+{
+    return backends_->clock;
+}
 
 uint8_t Simulator::scriptKeys() const
 {
@@ -238,7 +250,9 @@ bool Simulator::step()
 {
     if (!application_->isRunning())
         return false;
-    applyKeys(static_cast<uint8_t>(scriptKeys() | teamChoiceKeys() | extraKeys_));
+    // While it chooses the team, the chooser alone has the keys.
+    const uint8_t choice = teamChoiceKeys();
+    applyKeys(choosingTeam_ ? choice : static_cast<uint8_t>(scriptKeys() | extraKeys_));
     application_->pass();
     ++frame_;
     return true;

@@ -5,10 +5,18 @@
 namespace game {
 namespace {
 
+// The sets live for the whole run: each game starts them empty, so a resource
+// that is missing leaves an empty set rather than the last game's images.
+bool loadFresh(gfx::ImageSet& set, int id)
+{
+    set.clear();
+    return set.load(id);
+}
+
 // A rotated set whose collision masks come from a second, rotated set of shapes.
 void loadRotatedWithShapes(gfx::ImageSet& set, int id, int shapeId)
 {
-    set.load(id);
+    loadFresh(set, id);
     set.addRotations();
     gfx::ImageSet shapes;
     if (!shapes.load(shapeId))
@@ -20,7 +28,7 @@ void loadRotatedWithShapes(gfx::ImageSet& set, int id, int shapeId)
 
 void loadRotated(gfx::ImageSet& set, int id)
 {
-    set.load(id);
+    loadFresh(set, id);
     set.addRotations();
 }
 
@@ -41,30 +49,37 @@ void addCorner(gfx::ImageSet& set, int32_t width, int32_t height)
 
 } // namespace
 
+GameAssets& gameAssets()
+{
+    static GameAssets assets;
+    return assets;
+}
+
 void GameAssets::load()
 {
-    font.load(246);
-    choice.load(247);
+    loadFresh(font, 246);
+    loadFresh(choice, 247);
     addCorner(choice, 8, 80);
     addCorner(choice, 300, 11);
-    interval.load(248);
+    loadFresh(interval, 248);
     loadRotatedWithShapes(player, 249, 250);
-    digits.load(251);
-    smallLogos.load(252);
-    largeLogos.load(253);
+    loadFresh(digits, 251);
+    loadFresh(smallLogos, 252);
+    loadFresh(largeLogos, 253);
     loadRotatedWithShapes(monsters[0], 254, 258);
     loadRotatedWithShapes(monsters[1], 255, 258);
     loadRotatedWithShapes(monsters[2], 256, 258);
     loadRotatedWithShapes(monsters[MonsterSteady], 257, 259);
-    gameOver.load(260);
+    loadFresh(gameOver, 260);
+    goalie.clear();
     goalie.loadWithShapes(261, 262);
-    rink.load(263);
-    rinkMap.load(264);
-    puck.load(265);
-    panel.load(266);
-    bottle.load(267);
+    loadFresh(rink, 263);
+    loadFresh(rinkMap, 264);
+    loadFresh(puck, 265);
+    loadFresh(panel, 266);
+    loadFresh(bottle, 267);
     loadRotated(stick, 268);
-    energyBar.load(269);
+    loadFresh(energyBar, 269);
     // The working copy is drawn keyed, without a run list, so the rows that
     // are cleared each time it is redrawn show as transparent.
     if (gfx::Bitmap* bar = energyBar.image(0)) {

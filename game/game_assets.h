@@ -1,4 +1,6 @@
-// Every image and palette of the game, loaded when a game is constructed.
+// Every image and palette of the game: one instance for the whole run, loaded
+// again by each new game. The main window keeps pointing at the palette of the
+// last screen drawn, also while a restart replaces the game.
 #pragma once
 
 #include "gfx/image_set.h"
@@ -36,5 +38,7 @@ struct GameAssets {
     enum : int32_t { MonsterSteady = 3 };
     enum PanelFrame : int32_t { PanelPicture = 0, GoalPicture = 1, AttackOverSign = 2, GoalLamp = 3 };
 };
+
+GameAssets& gameAssets();
 
 } // namespace game

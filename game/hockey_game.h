@@ -68,7 +68,7 @@ public:
 
     MatchState match;
     MatchClock clock;
-    GameAssets assets;
+    GameAssets& assets = gameAssets();
     int32_t chosenTeam = NoTeam;
     int32_t previousTeam = NoTeam;
     int32_t slideInCountdown = 10;

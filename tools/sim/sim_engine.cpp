@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/application.h"
 #include "app/keyboard.h"
+#include "audio/sound_device.h"
+#include "audio/sound_effect.h"
 #include "game/hockey_game.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_clock.h"
@@ -176,6 +178,11 @@ Simulator::~Simulator()
     application_.reset();
     text::settings().close();
     app::keyboard().attach(nullptr);
+    // The sound device and its effects are the program's globals, but their
+    // buffers belong to this simulation's sound system.
+    for (audio::SoundEffect& effect : audio::soundEffects)
+        effect.unload();
+    audio::soundDevice.release();
     backends_.reset();
 }
 

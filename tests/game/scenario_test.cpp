@@ -11,6 +11,7 @@
 #include "game/random.h"
 #include "platform/headless/headless_window.h"
 #include "platform/resources.h"
+#include "resources/embedded.h"
 #include "tools/pxm/pxm_encoder.h"
 #include "tools/sim/sim_engine.h"
 
@@ -416,6 +417,58 @@ TEST_F(Scenario, SoundEffectsOffStopsTheCrowdAndOnRestartsItOnlyInAMatch)
     s = step();
     EXPECT_TRUE(has(s, audio::CrowdAmbience));
     EXPECT_TRUE(app::appState().ambienceRunning);
+}
+
+TEST_F(Scenario, EnergyBarEmptiesFromTheTopAndBlinksAfterATackle)
+{
+    start(43);
+    untilMatch();
+    game().match.energy.set(10);
+    step();
+    const gfx::Bitmap& full = *game().assets.energyBar.image(0);
+    const gfx::Bitmap& shown = *game().assets.energyBar.image(1);
+    for (int32_t y = 0; y < shown.height; ++y)
+        for (int32_t x = 0; x < shown.width; ++x)
+            ASSERT_EQ(shown.pixel(x, y), y < 18 ? gfx::Transparent : full.pixel(x, y)) << x << "," << y;
+
+    // After a tackle the bar is drawn on every second drawn frame only.
+    for (int i = 0; i < 30; ++i) // the panel has risen into place
+        step();
+    game().match.energy.set(30);
+    game().match.tackleFlashCountdown = 20;
+    const auto& painted = simulator->window().paintedPixels;
+    auto barShown = [&] {
+        for (int32_t y = 0; y < full.height; ++y)
+            for (int32_t x = 0; x < full.width; ++x)
+                if (full.pixel(x, y) != gfx::Transparent &&
+                    painted[static_cast<size_t>(293 + y) * 440 + static_cast<size_t>(370 + x)] != full.pixel(x, y))
+                    return false;
+        return true;
+    };
+    std::string seen;
+    for (int i = 0; i < 6; ++i) {
+        GameSnapshot s = step();
+        ASSERT_FALSE(s.holding);
+        ASSERT_LE(s.player.y, 700.0f);
+        seen += barShown() ? 'B' : '-';
+    }
+    EXPECT_EQ(seen, "-B-B-B"); // 19 is odd: the first frame after the tackle goes without
+    game().match.tackleFlashCountdown = 0;
+    step();
+    EXPECT_TRUE(barShown());
+}
+
+TEST_F(Scenario, RunsOnWithoutAnyAsset)
+{
+    platform::installEmbeddedResources(nullptr, 0);
+    start(47);
+    GameSnapshot s = untilMatch();
+    for (int i = 0; i < 200; ++i)
+        s = step(sim::KeyU | sim::KeyR);
+    EXPECT_EQ(s.screen, game::MatchScreen);
+    EXPECT_EQ(game().assets.rink.count(), 0);
+    simulator.reset();
+    resources::installEmbedded();
 }
 
 // Scripted play from the face-off; the frames suit the rink, the shapes and

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -67,6 +68,12 @@ int main(int argc, char** argv)
         return usage("--frames is required");
     if (!shotsDir.empty() && shotEvery == 0)
         shotEvery = 1;
+    if (!shotsDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(shotsDir, error);
+        if (error)
+            return usage(("cannot make the shots folder " + shotsDir).c_str());
+    }
 
     if (!scriptPath.empty()) {
         std::ifstream in(scriptPath);

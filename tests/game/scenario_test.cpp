@@ -11,7 +11,6 @@
 #include "game/random.h"
 #include "platform/headless/headless_window.h"
 #include "platform/resources.h"
-#include "resources/embedded.h"
 #include "tools/pxm/pxm_encoder.h"
 #include "tools/sim/sim_engine.h"
 
@@ -460,15 +459,17 @@ TEST_F(Scenario, EnergyBarEmptiesFromTheTopAndBlinksAfterATackle)
 
 TEST_F(Scenario, RunsOnWithoutAnyAsset)
 {
-    platform::installEmbeddedResources(nullptr, 0);
-    start(47);
+    simulator.reset();
+    sim::Options options;
+    options.seed = 47;
+    options.team = 3;
+    options.assets = false;
+    simulator = std::make_unique<sim::Simulator>(options);
     GameSnapshot s = untilMatch();
     for (int i = 0; i < 200; ++i)
         s = step(sim::KeyU | sim::KeyR);
     EXPECT_EQ(s.screen, game::MatchScreen);
     EXPECT_EQ(game().assets.rink.count(), 0);
-    simulator.reset();
-    resources::installEmbedded();
 }
 
 // Scripted play from the face-off; the frames suit the rink, the shapes and

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_window.h"
 #include "platform/midi.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "resources/embedded.h"
@@ -32,15 +33,6 @@ constexpr const char* SettingsKey = "SOFTWARE\\tolvar\\Puckvale";
 constexpr const char* KeyLetters = "LRUDSE";
 const int virtualKeys[6] = {platform::KeyLeft, platform::KeyRight, platform::KeyUp,
                             platform::KeyDown, platform::KeySpace, platform::KeyEnter};
-
-void installResourcesOnce()
-{
-    static bool installed = false;
-    if (!installed) {
-        resources::installEmbedded();
-        installed = true;
-    }
-}
 
 // The keyboard and the application state outlive games; a simulation starts
 // them as a fresh program would.
@@ -154,7 +146,10 @@ struct Simulator::Backends {
 
 Simulator::Simulator(const Options& options) : options_(options)
 {
-    installResourcesOnce();
+    if (options.assets)
+        resources::installEmbedded();
+    else
+        platform::installEmbeddedResources(nullptr, 0);
     resetProcessState();
     // The game seeds its generator from the timer when it is constructed,
     // which start-up does before the clock has moved: starting the clock at

@@ -43,7 +43,8 @@ std::string keysText(uint8_t keys);
 struct Options {
     uint32_t seed = 1000;
     std::vector<ScriptLine> script;
-    int32_t team = -1; // 0-11: choose it on the choice screen and start; the script waits meanwhile
+    int32_t team = -1;  // 0-11: choose it on the choice screen and start; the script waits meanwhile
+    bool assets = true; // false: a program without its embedded images, sounds and music
 };
 
 class Simulator {

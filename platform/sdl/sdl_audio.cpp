@@ -63,6 +63,9 @@ bool openDevice()
     int initialised;
     {
         QuietStderr quiet;
+        // SDL would turn SIGINT and SIGTERM into quit events that nobody
+        // reads; the program must stop on them as any other does.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
     }
     if (initialised != 0) {

@@ -33,17 +33,17 @@ enum Command : uint16_t {
 struct AppState {
     bool musicEnabled = true;
     bool soundEffectsEnabled = true;
-    bool ambienceRunning = false;   // the looping crowd sound has been started
+    bool ambienceRunning = false; // the looping crowd sound has been started
     // Highest score at a game over in this run; its words are those the
     // score registration sends.
     gfx::CheckedCounter bestScore;
     uint32_t bestScoreWords[2] = {0, 0};
     uint32_t bestScorePlayTime = 0; // ms
     int32_t bestScoreTeam = 0;
-    uint32_t runPlayTime = 0;       // ms spent in matches during this run
-    uint32_t storedPlayTime = 0;    // ms of earlier runs
-    bool startApproved = false;     // a match may begin
-    std::string lastLogin;          // pre-fills the log-in name; from setting "lastLogin"
+    uint32_t runPlayTime = 0;    // ms spent in matches during this run
+    uint32_t storedPlayTime = 0; // ms of earlier runs
+    bool startApproved = false;  // a match may begin
+    std::string lastLogin;       // pre-fills the log-in name; from setting "lastLogin"
     const char* infoHeading = nullptr;
     const char* infoBody = nullptr;
 };

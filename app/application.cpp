@@ -18,9 +18,12 @@ struct ButtonSpec {
 };
 
 const ButtonSpec sideBar[7] = {
-    {"[bgrp_gamerules]", CmdInfoGameRules, 50}, {"[bgrp_compoinfo]", CmdInfoCompoInfo, 50},
-    {"[bgrp_comporules]", CmdInfoCompoRules, 50}, {"[bgrp_reg]", CmdRegister, 49},
-    {"[bgrp_tolvarwww]", CmdPublisherLink, 40}, {"[bgrp_clientwww]", CmdClientLink, 40},
+    {"[bgrp_gamerules]", CmdInfoGameRules, 50},
+    {"[bgrp_compoinfo]", CmdInfoCompoInfo, 50},
+    {"[bgrp_comporules]", CmdInfoCompoRules, 50},
+    {"[bgrp_reg]", CmdRegister, 49},
+    {"[bgrp_tolvarwww]", CmdPublisherLink, 40},
+    {"[bgrp_clientwww]", CmdClientLink, 40},
     {"[bgrp_send]", CmdSendGame, 49},
 };
 
@@ -92,10 +95,17 @@ void Application::startUp()
     localizer.attachWindow(window_->windowHandle());
     localizer.setButtonBar(&bar);
     switch (settings.getDword("language")) {
-    case 0: localizer.loadFinnish(); break;
-    case 1: localizer.loadEnglish(); break;
-    case 2: localizer.loadSwedish(); break;
-    default: break; // no table: menu and buttons keep their keys
+    case 0:
+        localizer.loadFinnish();
+        break;
+    case 1:
+        localizer.loadEnglish();
+        break;
+    case 2:
+        localizer.loadSwedish();
+        break;
+    default:
+        break; // no table: menu and buttons keep their keys
     }
 
     driver_ = std::make_unique<FrameDriver>(*window_, factory_);
@@ -159,11 +169,21 @@ void Application::act(uint16_t command)
     AppState& state = appState();
     text::Localizer& localizer = text::localizer();
     switch (command) {
-    case CmdNewGame: driver_->restartRequested = true; break;
-    case CmdInfoGameRules: requestInfo("[txt_info_gamerules_head]", "[txt_info_gamerules_body]"); break;
-    case CmdInfoCompoRules: requestInfo("[txt_info_comporules_head]", "[txt_info_comporules_body]"); break;
-    case CmdInfoTolvar: requestInfo("[txt_info_tolvar_head]", "[txt_info_tolvar_body]"); break;
-    case CmdInfoCompoInfo: requestInfo("[txt_info_compoinfo_head]", "[txt_info_compoinfo_body]"); break;
+    case CmdNewGame:
+        driver_->restartRequested = true;
+        break;
+    case CmdInfoGameRules:
+        requestInfo("[txt_info_gamerules_head]", "[txt_info_gamerules_body]");
+        break;
+    case CmdInfoCompoRules:
+        requestInfo("[txt_info_comporules_head]", "[txt_info_comporules_body]");
+        break;
+    case CmdInfoTolvar:
+        requestInfo("[txt_info_tolvar_head]", "[txt_info_tolvar_body]");
+        break;
+    case CmdInfoCompoInfo:
+        requestInfo("[txt_info_compoinfo_head]", "[txt_info_compoinfo_body]");
+        break;
     case CmdRegister: {
         int32_t screen = driver_->game().screen();
         if (screen == 0 || screen == -1 || driver_->gameOverLatched)
@@ -174,7 +194,9 @@ void Application::act(uint16_t command)
         dialogs_.sponsor(*window_);
         driver_->resync();
         break;
-    case CmdQuit: window_->requestQuit(); break;
+    case CmdQuit:
+        window_->requestQuit();
+        break;
     case CmdEnglish:
         text::settings().setDword("language", 1);
         localizer.loadEnglish();
@@ -201,11 +223,20 @@ void Application::act(uint16_t command)
         dialogs_.sendGame(*window_);
         driver_->resync();
         break;
-    case CmdMusicOn: state.musicEnabled = true; break;
-    case CmdMusicOff: state.musicEnabled = false; break;
-    case CmdSoundOn: state.soundEffectsEnabled = true; break;
-    case CmdSoundOff: state.soundEffectsEnabled = false; break;
-    default: break; // 0: none; the two links open with the online functions
+    case CmdMusicOn:
+        state.musicEnabled = true;
+        break;
+    case CmdMusicOff:
+        state.musicEnabled = false;
+        break;
+    case CmdSoundOn:
+        state.soundEffectsEnabled = true;
+        break;
+    case CmdSoundOff:
+        state.soundEffectsEnabled = false;
+        break;
+    default:
+        break; // 0: none; the two links open with the online functions
     }
 }
 

@@ -56,10 +56,18 @@ void KeyboardState::poll()
                 removeFrom(pressOrder, key);
                 moveToFront(pressOrder, key);
                 switch (key) {
-                case platform::KeyRight: horizontalPress = 1; break;
-                case platform::KeyDown: verticalPress = 1; break;
-                case platform::KeyLeft: horizontalPress = -1; break;
-                case platform::KeyUp: verticalPress = -1; break;
+                case platform::KeyRight:
+                    horizontalPress = 1;
+                    break;
+                case platform::KeyDown:
+                    verticalPress = 1;
+                    break;
+                case platform::KeyLeft:
+                    horizontalPress = -1;
+                    break;
+                case platform::KeyUp:
+                    verticalPress = -1;
+                    break;
                 }
             }
         } else {

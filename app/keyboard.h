@@ -23,11 +23,11 @@ public:
     int32_t spacePressed = 0;
     int32_t enterHeld = 0;
     int32_t enterPressed = 0;
-    int32_t verticalAxis = 0;    // +1 Down, -1 Up
-    int32_t horizontalAxis = 0;  // +1 Right, -1 Left
-    int32_t verticalPress = 0;   // edge at this poll
-    int32_t horizontalPress = 0; // edge at this poll
-    int32_t pressOrder[4] = {0, 0, 0, 0}; // virtual-key codes, most recent first
+    int32_t verticalAxis = 0;              // +1 Down, -1 Up
+    int32_t horizontalAxis = 0;            // +1 Right, -1 Left
+    int32_t verticalPress = 0;             // edge at this poll
+    int32_t horizontalPress = 0;           // edge at this poll
+    int32_t pressOrder[4] = {0, 0, 0, 0};  // virtual-key codes, most recent first
     int16_t previousRaw[4] = {0, 0, 0, 0}; // Right, Down, Left, Up
 
 private:

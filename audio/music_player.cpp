@@ -31,7 +31,10 @@ struct MusicPlayer::Reader {
     }
 };
 
-MusicPlayer::MusicPlayer(const uint8_t* song, size_t size) { load(song, size); }
+MusicPlayer::MusicPlayer(const uint8_t* song, size_t size)
+{
+    load(song, size);
+}
 
 MusicPlayer::~MusicPlayer()
 {

@@ -4,7 +4,10 @@ namespace audio {
 
 SoundDevice soundDevice;
 
-SoundDevice::~SoundDevice() { release(); }
+SoundDevice::~SoundDevice()
+{
+    release();
+}
 
 void SoundDevice::create()
 {

@@ -28,7 +28,10 @@ uint32_t readLe32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint16_t readLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t readLe16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 platform::WaveFormat formatFrom(const uint8_t* content, uint32_t size)
 {
@@ -80,7 +83,10 @@ bool findWaveChunks(const uint8_t* data, size_t size, WaveChunks& chunks)
     return false;
 }
 
-SoundEffect::~SoundEffect() { unload(); }
+SoundEffect::~SoundEffect()
+{
+    unload();
+}
 
 bool SoundEffect::load(int resourceId)
 {

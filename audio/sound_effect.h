@@ -69,8 +69,8 @@ enum EffectResource : int {
     AttackOverWhistle = 370,
     PuckHitsBoards = 377,
 };
-inline constexpr int effectResources[10] = {CrowdAmbience, GoalHorn,    PlayerHitsBoards, BottlePickup,
-                                            ShotCrack,     BrakeScrape, TackleThump,      PeriodSiren,
+inline constexpr int effectResources[10] = {CrowdAmbience,     GoalHorn,      PlayerHitsBoards, BottlePickup,
+                                            ShotCrack,         BrakeScrape,   TackleThump,      PeriodSiren,
                                             AttackOverWhistle, PuckHitsBoards};
 
 // One global effect for each of them, in the same order.

@@ -51,8 +51,7 @@ public:
     void moveAll(int32_t dx, int32_t dy);
 
     // The buttons in order; a walk of its own that leaves the cursor alone.
-    template <typename F>
-    void forEachButton(F&& f)
+    template <typename F> void forEachButton(F&& f)
     {
         saveCursor();
         for (SceneObject* o = firstObject(); o; o = nextObject())

@@ -7,8 +7,7 @@
 
 namespace gfx {
 
-template <typename T>
-class Grid {
+template <typename T> class Grid {
 public:
     Grid() = default;
     Grid(int32_t width, int32_t height) { resize(width, height); }

@@ -11,9 +11,15 @@ ObjectList::ObjectList()
     tail_.next = &tail_;
 }
 
-ObjectList::~ObjectList() { clear(); }
+ObjectList::~ObjectList()
+{
+    clear();
+}
 
-void ObjectList::first() { cursor_ = count_ > 0 ? head_.next : nullptr; }
+void ObjectList::first()
+{
+    cursor_ = count_ > 0 ? head_.next : nullptr;
+}
 
 bool ObjectList::next()
 {
@@ -25,7 +31,10 @@ bool ObjectList::next()
     return false;
 }
 
-SceneObject* ObjectList::current() const { return cursor_ ? cursor_->object : nullptr; }
+SceneObject* ObjectList::current() const
+{
+    return cursor_ ? cursor_->object : nullptr;
+}
 
 SceneObject* ObjectList::firstObject()
 {

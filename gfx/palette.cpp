@@ -8,11 +8,17 @@
 namespace gfx {
 namespace {
 
-uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t readU32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 } // namespace
 
-Palette::Palette() { ramp(0, 236, 255, 255, 255, 0, 0, 0); }
+Palette::Palette()
+{
+    ramp(0, 236, 255, 255, 255, 0, 0, 0);
+}
 
 void Palette::ramp(int start, int count, int fromRed, int fromGreen, int fromBlue, int toRed, int toGreen, int toBlue)
 {

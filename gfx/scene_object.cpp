@@ -45,12 +45,24 @@ void SceneObject::setPosition3(float newX, float newY, float newZ)
     updateIntegerPosition();
 }
 
-void SceneObject::setPositionVec(const float v[3]) { setPosition3(v[0], v[1], v[2]); }
+void SceneObject::setPositionVec(const float v[3])
+{
+    setPosition3(v[0], v[1], v[2]);
+}
 
-void SceneObject::moveBy(float dx, float dy) { setPosition(x + dx, y + dy); }
+void SceneObject::moveBy(float dx, float dy)
+{
+    setPosition(x + dx, y + dy);
+}
 
-void SceneObject::moveByVec2(const float v[2]) { moveBy(v[0], v[1]); }
+void SceneObject::moveByVec2(const float v[2])
+{
+    moveBy(v[0], v[1]);
+}
 
-void SceneObject::moveByVec3(const float v[3]) { setPosition3(x + v[0], y + v[1], z + v[2]); }
+void SceneObject::moveByVec3(const float v[3])
+{
+    setPosition3(x + v[0], y + v[1], z + v[2]);
+}
 
 } // namespace gfx

@@ -23,7 +23,13 @@ Clock* current = &steadyClock;
 
 } // namespace
 
-Clock& clock() { return *current; }
-void setClock(Clock* c) { current = c ? c : &steadyClock; }
+Clock& clock()
+{
+    return *current;
+}
+void setClock(Clock* c)
+{
+    current = c ? c : &steadyClock;
+}
 
 } // namespace platform

@@ -14,6 +14,9 @@ MidiSystem& midiSystem()
     return current ? *current : *fallback;
 }
 
-void setMidiSystem(MidiSystem* system) { current = system; }
+void setMidiSystem(MidiSystem* system)
+{
+    current = system;
+}
 
 } // namespace platform

@@ -13,6 +13,9 @@ Registry& registry()
     return current ? *current : fallback;
 }
 
-void setRegistry(Registry* r) { current = r; }
+void setRegistry(Registry* r)
+{
+    current = r;
+}
 
 } // namespace platform

@@ -10,7 +10,10 @@ namespace {
 
 using Key = std::pair<int, int>;
 
-Key keyOf(ResourceType type, int id) { return {static_cast<int>(type), id}; }
+Key keyOf(ResourceType type, int id)
+{
+    return {static_cast<int>(type), id};
+}
 
 std::map<Key, std::vector<uint8_t>>& fixtures()
 {
@@ -45,7 +48,10 @@ void registerResource(ResourceType type, int id, const std::vector<uint8_t>& byt
         stored.reserve(1);
 }
 
-void unregisterResource(ResourceType type, int id) { fixtures().erase(keyOf(type, id)); }
+void unregisterResource(ResourceType type, int id)
+{
+    fixtures().erase(keyOf(type, id));
+}
 
 void installEmbeddedResources(const EmbeddedResource* table, size_t count)
 {
@@ -70,9 +76,12 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out)
 const char* resourceTypeName(ResourceType type)
 {
     switch (type) {
-    case ResourceType::RcData: return "rcdata";
-    case ResourceType::Bitmap: return "bitmap";
-    case ResourceType::Wave: return "wave";
+    case ResourceType::RcData:
+        return "rcdata";
+    case ResourceType::Bitmap:
+        return "bitmap";
+    case ResourceType::Wave:
+        return "wave";
     }
     return "rcdata";
 }

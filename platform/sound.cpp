@@ -15,6 +15,9 @@ SoundSystem& soundSystem()
     return current ? *current : *fallback;
 }
 
-void setSoundSystem(SoundSystem* system) { current = system; }
+void setSoundSystem(SoundSystem* system)
+{
+    current = system;
+}
 
 } // namespace platform

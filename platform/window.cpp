@@ -13,7 +13,10 @@ WindowSystem& windowSystem()
     return current ? *current : fallback;
 }
 
-void setWindowSystem(WindowSystem* system) { current = system; }
+void setWindowSystem(WindowSystem* system)
+{
+    current = system;
+}
 
 void showMessageBox(const std::string& text, const std::string& caption)
 {

@@ -41,12 +41,12 @@ enum class HitArea { SysMenu, Caption, Other };
 
 struct Message {
     MessageKind kind = MessageKind::Paint;
-    int command = 0;             // Command: menu item id
-    ButtonHandle control = 0;    // Command: the clicked button, 0 for a menu item
+    int command = 0;          // Command: menu item id
+    ButtonHandle control = 0; // Command: the clicked button, 0 for a menu item
     SysCommand sysCommand = SysCommand::Other;
-    bool inactive = false;       // Activate: the window lost the activation
+    bool inactive = false; // Activate: the window lost the activation
     HitArea hit = HitArea::Other;
-    Rect* proposed = nullptr;    // Moving: the rectangle the drag proposes
+    Rect* proposed = nullptr; // Moving: the rectangle the drag proposes
 };
 
 // What the window procedure answers: Handled stops the message, Default lets
@@ -62,9 +62,9 @@ public:
 // A menu template: resource 128 and the tests build menus from it.
 struct MenuItemTemplate {
     std::string text;
-    int id = 0;                            // 65535 for the disabled separator item
+    int id = 0; // 65535 for the disabled separator item
     bool disabled = false;
-    std::vector<MenuItemTemplate> items;   // a drop-down when not empty
+    std::vector<MenuItemTemplate> items; // a drop-down when not empty
 };
 using MenuTemplate = std::vector<MenuItemTemplate>;
 
@@ -74,8 +74,8 @@ public:
     virtual ~Menu() = default;
     virtual int itemCount() const = 0;
     virtual std::string itemText(int position) const = 0;
-    virtual int itemId(int position) const = 0;   // -1 for a drop-down item
-    virtual Menu* subMenu(int position) = 0;      // null when the item has none
+    virtual int itemId(int position) const = 0; // -1 for a drop-down item
+    virtual Menu* subMenu(int position) = 0;    // null when the item has none
     virtual void setItemText(int position, int id, const std::string& text) = 0;
 };
 

@@ -4,6 +4,7 @@ namespace resources {
 
 const platform::MenuTemplate& mainMenu()
 {
+    // clang-format off
     static const platform::MenuTemplate menu = {
         {"[mnu_game]", 0, false,
          {{"[mnu_game_new]", 40001, false, {}},
@@ -31,6 +32,7 @@ const platform::MenuTemplate& mainMenu()
           {"[mnu_lang_eng]", 40025, false, {}},
           {"[mnu_lang_swe]", 40026, false, {}}}},
     };
+    // clang-format on
     return menu;
 }
 

@@ -1,9 +1,8 @@
 // The main of every test executable: tests run headless whether CTest or a
 // developer starts them (Qt's offscreen platform, SDL's dummy audio driver),
 // unless the environment already chose otherwise.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

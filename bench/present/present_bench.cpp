@@ -5,7 +5,6 @@
 #include "platform/qt/qt_install.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 

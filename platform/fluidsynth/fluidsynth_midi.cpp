@@ -226,19 +226,32 @@ private:
         const int data1 = word >> 8 & 0x7F;
         const int data2 = word >> 16 & 0x7F;
         switch (status & 0xF0) {
-        case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
+        case 0x80:
+            fluid_synth_noteoff(synth_, channel, data1);
+            break;
         case 0x90:
             if (data2)
                 fluid_synth_noteon(synth_, channel, data1, data2);
             else
                 fluid_synth_noteoff(synth_, channel, data1);
             break;
-        case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
-        case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
-        case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
-        case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
-        case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7); break;
-        default: break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth_, channel, data1, data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth_, channel, data1, data2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth_, channel, data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth_, channel, data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7);
+            break;
+        default:
+            break;
         }
     }
 
@@ -258,7 +271,7 @@ private:
     bool waiting_ = false;      // samplesToEvent_ counts down to the current event
     double samplesToEvent_ = 0; // keeps the fraction, so the timing does not drift
     uint32_t division_ = 96;
-    uint32_t tempo_ = 500000;   // microseconds per quarter note until a tempo event
+    uint32_t tempo_ = 500000; // microseconds per quarter note until a tempo event
     std::array<float, 256> left_{};
     std::array<float, 256> right_{};
 };
@@ -295,7 +308,10 @@ FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string&
 
 FluidSynthMidiSystem::~FluidSynthMidiSystem() = default;
 
-bool FluidSynthMidiSystem::ready() const { return synth_ != nullptr; }
+bool FluidSynthMidiSystem::ready() const
+{
+    return synth_ != nullptr;
+}
 
 std::unique_ptr<MidiStream> FluidSynthMidiSystem::openStream(MidiCallback callback, void* instance, uint32_t& result)
 {

@@ -4,8 +4,7 @@ namespace platform {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-HeadlessMidiStream::HeadlessMidiStream(HeadlessMidiSystem& system, int number, MidiCallback callback,
-                                       void* instance)
+HeadlessMidiStream::HeadlessMidiStream(HeadlessMidiSystem& system, int number, MidiCallback callback, void* instance)
     : system_(system), number_(number), callback_(callback), instance_(instance)
 {
 }

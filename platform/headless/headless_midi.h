@@ -18,9 +18,9 @@ enum class MidiCall { Open, TimeDivision, Prepare, Unprepare, Out, Restart, Stop
 
 struct MidiCallRecord {
     MidiCall call;
-    int stream = 0;                     // 1 for the first stream opened, and so on
-    const MidiEvent* events = nullptr;  // Prepare, Unprepare, Out: the header's events
-    uint32_t value = 0;                 // TimeDivision: the division; Prepare, Unprepare, Out: bytes
+    int stream = 0;                    // 1 for the first stream opened, and so on
+    const MidiEvent* events = nullptr; // Prepare, Unprepare, Out: the header's events
+    uint32_t value = 0;                // TimeDivision: the division; Prepare, Unprepare, Out: bytes
     uint32_t result = MidiNoError;
 };
 

@@ -37,7 +37,7 @@ public:
     bool failRestore = false;
     int32_t volume = VolumeMax;
     int32_t pan = PanCenter;
-    int plays = 0;    // play() calls that started the buffer from rest
+    int plays = 0; // play() calls that started the buffer from rest
     int restores = 0;
     int writes = 0;
 };

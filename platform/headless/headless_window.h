@@ -42,8 +42,7 @@ public:
     void pumpMessages() override;
     Menu* menu() override { return menu_.get(); }
     void drawMenuBar() override { ++menuBarDraws; }
-    ButtonHandle createButton(const std::string& caption, int x, int y, int width, int height,
-                              bool multiline) override;
+    ButtonHandle createButton(const std::string& caption, int x, int y, int width, int height, bool multiline) override;
     void setButtonText(ButtonHandle button, const std::string& caption) override;
     void moveButton(ButtonHandle button, int x, int y, int width, int height) override;
     void focusMain() override { focusOnMain = true; }
@@ -65,7 +64,7 @@ public:
     void clickButton(ButtonHandle button);
     void chooseMenuItem(int id);
     void setKeyDown(int virtualKey, bool down); // a press also counts until the next query
-    void tapKey(int virtualKey);                 // pressed and released before the next query
+    void tapKey(int virtualKey);                // pressed and released before the next query
 
     // Reading it back.
     std::string title;

@@ -28,8 +28,8 @@ public:
             return false;
         QVariant value = settings_.value(key);
         bool isNumber = false;
-        qulonglong number = value.toString().startsWith("dword:") ? value.toString().mid(6).toULongLong(&isNumber, 16)
-                                                                    : 0;
+        qulonglong number =
+            value.toString().startsWith("dword:") ? value.toString().mid(6).toULongLong(&isNumber, 16) : 0;
         if (isNumber) {
             if (number > 0xFFFFFFFFull)
                 return false;

@@ -23,12 +23,21 @@ namespace {
 constexpr int EmulatedWidth = 640;
 constexpr int EmulatedHeight = 480;
 
-QString toQt(const std::string& text) { return QString::fromStdString(utf8FromCp1252(text)); }
+QString toQt(const std::string& text)
+{
+    return QString::fromStdString(utf8FromCp1252(text));
+}
 
-std::string fromQt(const QString& text) { return cp1252FromUtf8(text.toStdString()); }
+std::string fromQt(const QString& text)
+{
+    return cp1252FromUtf8(text.toStdString());
+}
 
 // '&' marks a mnemonic in Qt's menu texts; the program's texts mean it literally.
-QString menuText(const std::string& text) { return toQt(text).replace("&", "&&"); }
+QString menuText(const std::string& text)
+{
+    return toQt(text).replace("&", "&&");
+}
 
 std::string plainMenuText(const QString& text)
 {
@@ -42,15 +51,23 @@ std::string plainMenuText(const QString& text)
 int keyCodeFor(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Left: return KeyLeft;
-    case Qt::Key_Up: return KeyUp;
-    case Qt::Key_Right: return KeyRight;
-    case Qt::Key_Down: return KeyDown;
-    case Qt::Key_Space: return KeySpace;
+    case Qt::Key_Left:
+        return KeyLeft;
+    case Qt::Key_Up:
+        return KeyUp;
+    case Qt::Key_Right:
+        return KeyRight;
+    case Qt::Key_Down:
+        return KeyDown;
+    case Qt::Key_Space:
+        return KeySpace;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
-    case Qt::Key_F1: return KeyF1;
-    default: return 0;
+    case Qt::Key_Enter:
+        return KeyEnter;
+    case Qt::Key_F1:
+        return KeyF1;
+    default:
+        return 0;
     }
 }
 
@@ -154,7 +171,10 @@ void QtFrame::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
 }
 
-QtWindow::QtWindow() { qApp->installEventFilter(this); }
+QtWindow::QtWindow()
+{
+    qApp->installEventFilter(this);
+}
 
 QtWindow::~QtWindow()
 {
@@ -173,8 +193,8 @@ bool QtWindow::create(const std::string& title, int clientWidth, int clientHeigh
     clientHeight_ = clientHeight;
     frame_ = std::make_unique<QtFrame>(*this);
     frame_->setWindowTitle(toQt(title));
-    frame_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    frame_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     surface_ = new QtSurface(*this);
     surface_->setFixedSize(clientWidth, clientHeight);
     frame_->setCentralWidget(surface_);
@@ -315,7 +335,10 @@ void QtWindow::focusMain()
         surface_->setFocus(Qt::OtherFocusReason);
 }
 
-bool QtWindow::isForeground() const { return frame_ && !destroyed_ && frame_->isActiveWindow(); }
+bool QtWindow::isForeground() const
+{
+    return frame_ && !destroyed_ && frame_->isActiveWindow();
+}
 
 Rect QtWindow::clientRect() const
 {

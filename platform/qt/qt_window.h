@@ -9,7 +9,6 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QWidget>
-
 #include <deque>
 #include <map>
 #include <memory>
@@ -58,8 +57,7 @@ public:
     void pumpMessages() override;
     Menu* menu() override { return menu_.get(); }
     void drawMenuBar() override;
-    ButtonHandle createButton(const std::string& caption, int x, int y, int width, int height,
-                              bool multiline) override;
+    ButtonHandle createButton(const std::string& caption, int x, int y, int width, int height, bool multiline) override;
     void setButtonText(ButtonHandle button, const std::string& caption) override;
     void moveButton(ButtonHandle button, int x, int y, int width, int height) override;
     void focusMain() override;

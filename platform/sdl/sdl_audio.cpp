@@ -86,8 +86,7 @@ bool openDevice()
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     }
     if (device == 0) {
-        std::fprintf(stderr, "puckvale: no audio device (%s); sound effects and music are silent\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "puckvale: no audio device (%s); sound effects and music are silent\n", SDL_GetError());
         delete candidate;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -111,7 +110,10 @@ bool installSdlAudio()
     return mixer != nullptr;
 }
 
-AudioMixer* sdlAudioMixer() { return mixer; }
+AudioMixer* sdlAudioMixer()
+{
+    return mixer;
+}
 
 void closeSdlAudio()
 {

@@ -15,7 +15,10 @@ bool playableFormat(const WaveFormat& format)
            (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0;
 }
 
-uint32_t bytesPerFrame(const WaveFormat& format) { return format.channels * format.bitsPerSample / 8u; }
+uint32_t bytesPerFrame(const WaveFormat& format)
+{
+    return format.channels * format.bitsPerSample / 8u;
+}
 
 // Hundredths of a decibel to a factor.
 float gainOf(int32_t centibels)
@@ -129,9 +132,15 @@ void SdlSoundBuffer::mixInto(float* out, int frames)
     }
 }
 
-SdlSoundOutput::SdlSoundOutput(AudioMixer& mixer) : mixer_(mixer) { mixer_.addSource(this); }
+SdlSoundOutput::SdlSoundOutput(AudioMixer& mixer) : mixer_(mixer)
+{
+    mixer_.addSource(this);
+}
 
-SdlSoundOutput::~SdlSoundOutput() { mixer_.removeSource(this); }
+SdlSoundOutput::~SdlSoundOutput()
+{
+    mixer_.removeSource(this);
+}
 
 SoundBuffer* SdlSoundOutput::adopt(std::unique_ptr<SdlSoundBuffer> buffer)
 {
@@ -167,9 +176,15 @@ void SdlSoundOutput::mixInto(float* out, int frames)
         voice->mixInto(out, frames);
 }
 
-SdlFallbackPlayer::SdlFallbackPlayer(AudioMixer& mixer) : mixer_(mixer) { mixer_.addSource(this); }
+SdlFallbackPlayer::SdlFallbackPlayer(AudioMixer& mixer) : mixer_(mixer)
+{
+    mixer_.addSource(this);
+}
 
-SdlFallbackPlayer::~SdlFallbackPlayer() { mixer_.removeSource(this); }
+SdlFallbackPlayer::~SdlFallbackPlayer()
+{
+    mixer_.removeSource(this);
+}
 
 const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
 {
@@ -188,8 +203,7 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
         return nullptr;
     SDL_AudioCVT convert;
     std::vector<float> mono;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, mixer_.sampleRate()) >=
-        0) {
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, mixer_.sampleRate()) >= 0) {
         std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
         std::memcpy(work.data(), samples, length);
         convert.buf = work.data();

@@ -52,12 +52,28 @@ const std::vector<std::vector<Expected>> resourceTable = {
     {{246, 1, 752, 14}},
     {{247, 1, 440, 330}},
     {{248, 1, 440, 330}, {248, 2, 252, 66}},
-    {{249, 4, 80, 80}}, {{250, 4, 80, 80}}, {{251, 10, 16, 25}}, {{252, 12, 35, 27}}, {{253, 13, 61, 49}},
-    {{254, 4, 64, 64}}, {{255, 4, 64, 64}}, {{256, 4, 64, 64}}, {{257, 4, 64, 64}}, {{258, 4, 64, 64}},
-    {{259, 4, 64, 64}}, {{260, 1, 199, 116}}, {{261, 1, 64, 64}}, {{262, 1, 64, 64}}, {{263, 1, 440, 812}},
-    {{264, 1, 440, 812}}, {{265, 1, 7, 7}},
+    {{249, 4, 80, 80}},
+    {{250, 4, 80, 80}},
+    {{251, 10, 16, 25}},
+    {{252, 12, 35, 27}},
+    {{253, 13, 61, 49}},
+    {{254, 4, 64, 64}},
+    {{255, 4, 64, 64}},
+    {{256, 4, 64, 64}},
+    {{257, 4, 64, 64}},
+    {{258, 4, 64, 64}},
+    {{259, 4, 64, 64}},
+    {{260, 1, 199, 116}},
+    {{261, 1, 64, 64}},
+    {{262, 1, 64, 64}},
+    {{263, 1, 440, 812}},
+    {{264, 1, 440, 812}},
+    {{265, 1, 7, 7}},
     {{266, 1, 364, 51}, {266, 1, 199, 116}, {266, 1, 70, 81}, {266, 1, 23, 16}},
-    {{267, 1, 15, 40}}, {{268, 4, 80, 80}}, {{269, 1, 20, 28}}, {{270, 4, 80, 80}},
+    {{267, 1, 15, 40}},
+    {{268, 4, 80, 80}},
+    {{269, 1, 20, 28}},
+    {{270, 4, 80, 80}},
 };
 
 TEST(Artwork, EveryImageResourceDecodesToExactlyItsLengthWithTheTableSizes)
@@ -95,20 +111,21 @@ TEST(Artwork, PaletteResourcesAreOnePixelBitmapsWithFullColourTables)
             return uint32_t(bytes.data[at]) | uint32_t(bytes.data[at + 1]) << 8 | uint32_t(bytes.data[at + 2]) << 16 |
                    uint32_t(bytes.data[at + 3]) << 24;
         };
-        EXPECT_EQ(u32(0), 40u) << id;                         // biSize
-        EXPECT_EQ(u32(4), 1u) << id;                          // width
-        EXPECT_EQ(u32(8), 1u) << id;                          // height
+        EXPECT_EQ(u32(0), 40u) << id;                             // biSize
+        EXPECT_EQ(u32(4), 1u) << id;                              // width
+        EXPECT_EQ(u32(8), 1u) << id;                              // height
         EXPECT_EQ(bytes.data[14] | bytes.data[15] << 8, 8) << id; // bits per pixel
-        EXPECT_EQ(u32(32), 0u) << id;                         // biClrUsed: all 256
+        EXPECT_EQ(u32(32), 0u) << id;                             // biClrUsed: all 256
     }
 }
 
 TEST(Artwork, EveryPaletteCarriesTheStaticColoursWithMagentaAt253)
 {
-    const uint8_t statics[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0}, {0, 0, 128},
-                                    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-                                    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
-                                    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+    const uint8_t statics[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                    {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                    {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                    {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     for (int id = 139; id <= 149; ++id)
         for (int k = 0; k < 20; ++k) {
             const int index = k < 10 ? k : 236 + k;
@@ -211,8 +228,8 @@ TEST(Artwork, TheTwelveLogosAndTheNoTeamPictureAreAllDifferent)
 
 TEST(Artwork, CollisionShapesLieWithinTheirPictures)
 {
-    const std::vector<std::pair<int, int>> pairs = {{249, 250}, {254, 258}, {255, 258}, {256, 258}, {257, 259},
-                                                     {261, 262}};
+    const std::vector<std::pair<int, int>> pairs = {{249, 250}, {254, 258}, {255, 258},
+                                                    {256, 258}, {257, 259}, {261, 262}};
     for (auto [pictureId, shapeId] : pairs) {
         const gfx::ImageSet &picture = images(pictureId), &shape = images(shapeId);
         ASSERT_EQ(picture.count(), shape.count());

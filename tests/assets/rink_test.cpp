@@ -2,8 +2,8 @@
 // only entered through its mouth, and clean ice where play starts.
 #include "assets_test_util.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <queue>
 #include <vector>
 
@@ -12,9 +12,15 @@ namespace {
 
 constexpr int Board = 179, Ice = 181, Strip = 182, Net = 183;
 
-const gfx::Bitmap& map() { return *images(264).image(0); }
+const gfx::Bitmap& map()
+{
+    return *images(264).image(0);
+}
 
-int value(int x, int y) { return map().pixel(x, y); }
+int value(int x, int y)
+{
+    return map().pixel(x, y);
+}
 
 // Pixels reached from (x, y) through pixels that `passable` accepts (4-neighbours).
 std::vector<bool> floodFrom(int x0, int y0, bool (*passable)(int value))

@@ -14,7 +14,10 @@
 
 namespace {
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 std::vector<double> signalOf(const audio::WaveChunks& chunks)
 {
@@ -133,7 +136,7 @@ TEST_F(SongAsset, IsAFormat1FileOf14TracksAt384TicksAQuarter)
 {
     ASSERT_GE(song.size(), 14u);
     EXPECT_EQ(std::memcmp(song.data(), "MThd", 4), 0);
-    EXPECT_EQ(song[9], 1);  // format 1
+    EXPECT_EQ(song[9], 1);   // format 1
     EXPECT_EQ(song[11], 14); // tracks
     EXPECT_EQ(song[12] << 8 | song[13], 384);
 }

@@ -139,9 +139,10 @@ TEST_F(FluidSynthRender, OneStreamAtATime)
 TEST(FluidSynthMidi, WithoutADeviceOrSoundfontNoStreamOpens)
 {
     platform::AudioMixer mixer{44100};
-    for (const auto& [device, font] : {std::pair<platform::AudioMixer*, std::string>{nullptr, platform::findSoundFont()},
-                                       {&mixer, ""},
-                                       {&mixer, "/nonexistent/font.sf2"}}) {
+    for (const auto& [device, font] :
+         {std::pair<platform::AudioMixer*, std::string>{nullptr, platform::findSoundFont()},
+          {&mixer, ""},
+          {&mixer, "/nonexistent/font.sf2"}}) {
         platform::FluidSynthMidiSystem synth(device, font);
         EXPECT_FALSE(synth.ready());
         EXPECT_FALSE(synth.failure().empty());

@@ -11,11 +11,10 @@
 #include "platform/sdl/sdl_audio.h"
 #include "resources/embedded.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -97,8 +96,9 @@ TEST(GameAudio, MusicOnTheChoiceScreenCrowdInTheMatchSilenceWhenSwitchedOff)
 
     std::printf("rms: music %.5f quiet %.5f crowd %.5f off %.5f\n", rms(samples, musicFrom, musicTo),
                 rms(samples, quietFrom, quietTo), rms(samples, crowdFrom, crowdTo), rms(samples, offFrom, offTo));
-    if (music)
+    if (music) {
         EXPECT_GT(rms(samples, musicFrom, musicTo), 0.01) << "music on the choice screen";
+    }
     EXPECT_LT(rms(samples, quietFrom, quietTo), 0.001) << "music off, no effects on the choice screen";
     EXPECT_GT(rms(samples, crowdFrom, crowdTo), 0.005) << "the crowd during the match";
     EXPECT_LT(rms(samples, offFrom, offTo), 0.0005) << "effects off: crowd stopped, nothing else";

@@ -7,8 +7,8 @@
 #include "tests/audio/wave_fixtures.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -30,7 +30,8 @@ protected:
     {
         platform::WaveFormat format;
         format.samplesPerSec = 8000;
-        SoundBuffer* buffer = output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(samples.size()), format);
+        SoundBuffer* buffer =
+            output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(samples.size()), format);
         buffer->write(samples.data(), samples.size());
         return buffer;
     }
@@ -132,9 +133,10 @@ TEST_F(OfflineMixerTest, TheFallbackPlaysOneSoundAtATime)
     using namespace audiotest;
     platform::registerResource(platform::ResourceType::Wave, 910, simpleWave(std::vector<uint8_t>(800, 192)));
     // Shaped like the goal sound: an odd data chunk and a chunk after it without the pad byte.
-    platform::registerResource(
-        platform::ResourceType::Wave, 911,
-        riff({{"fmt ", formatContent(8000)}, {"data", std::vector<uint8_t>(801, 64), false}, {"LIST", {'I', 'N', 'F', 'O'}}}));
+    platform::registerResource(platform::ResourceType::Wave, 911,
+                               riff({{"fmt ", formatContent(8000)},
+                                     {"data", std::vector<uint8_t>(801, 64), false},
+                                     {"LIST", {'I', 'N', 'F', 'O'}}}));
     system.playSound(910, false);
     EXPECT_NEAR(mix(10)[0], 0.5f, 0.02);
     system.playSound(911, false);

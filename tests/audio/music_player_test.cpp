@@ -53,7 +53,10 @@ protected:
     void SetUp() override { platform::setMidiSystem(&midi); }
     void TearDown() override { platform::setMidiSystem(nullptr); }
 
-    std::unique_ptr<MusicPlayer> playerOf(const Bytes& song) { return std::make_unique<MusicPlayer>(song.data(), song.size()); }
+    std::unique_ptr<MusicPlayer> playerOf(const Bytes& song)
+    {
+        return std::make_unique<MusicPlayer>(song.data(), song.size());
+    }
 
     platform::HeadlessMidiSystem midi;
 };
@@ -77,13 +80,13 @@ std::vector<uint32_t> deltas(const MusicPlayer& player)
 TEST_F(MusicPlayerTest, ReadsChannelMessagesMetaAndSystemEvents)
 {
     const Bytes song = smf({track({
-        0x00, 0xEF, 0x12, 0x34,             // pitch bend on channel 16: two data bytes
-        0x10, 0x56, 0x78,                   // running status
-        0x00, 0xC3, 0x05,                   // program change: one data byte
-        0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, // system exclusive, skipped
-        0x00, 0xF8,                         // clock, ignored
+        0x00, 0xEF, 0x12, 0x34,                         // pitch bend on channel 16: two data bytes
+        0x10, 0x56, 0x78,                               // running status
+        0x00, 0xC3, 0x05,                               // program change: one data byte
+        0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,             // system exclusive, skipped
+        0x00, 0xF8,                                     // clock, ignored
         0x81, 0x00, 0xFF, 0x51, 0x03, 0x06, 0x5B, 0x8C, // tempo, after a two-byte delta
-        0x00, 0xFF, 0x03, 0x02, 'h', 'i',   // track name, skipped
+        0x00, 0xFF, 0x03, 0x02, 'h',  'i',              // track name, skipped
         0x00, 0x80, 0x3C, 0x40,
     })});
     auto player = playerOf(song);
@@ -95,8 +98,8 @@ TEST_F(MusicPlayerTest, ReadsChannelMessagesMetaAndSystemEvents)
 
 TEST_F(MusicPlayerTest, UndefinedStatusEndsTheTrack)
 {
-    const Bytes song = smf({track({0x00, 0x90, 0x3C, 0x40, 0x00, 0xF9, 0x00, 0x80, 0x3C, 0x40}),
-                            track({0x00, 0x91, 0x40, 0x40})});
+    const Bytes song =
+        smf({track({0x00, 0x90, 0x3C, 0x40, 0x00, 0xF9, 0x00, 0x80, 0x3C, 0x40}), track({0x00, 0x91, 0x40, 0x40})});
     auto player = playerOf(song);
     // The first track stopped at 0xF9; the second track was looked for right after it.
     EXPECT_EQ(words(*player), (std::vector<uint32_t>{0x403C90}));
@@ -219,8 +222,8 @@ TEST_F(MusicPlayerTest, PlayAndStopFollowTheStateMachine)
     midi.calls.clear();
     player->play();
     EXPECT_EQ(player->state(), MusicPlayer::Playing);
-    EXPECT_EQ(midi.sequence(), (std::vector<C>{C::Open, C::TimeDivision, C::Prepare, C::Prepare, C::Prepare, C::Out,
-                                               C::Restart}));
+    EXPECT_EQ(midi.sequence(),
+              (std::vector<C>{C::Open, C::TimeDivision, C::Prepare, C::Prepare, C::Prepare, C::Out, C::Restart}));
     EXPECT_EQ(midi.calls[0].stream, 2);
     EXPECT_EQ(midi.calls[5].events, player->buffers()[0].events);
     EXPECT_EQ(player->nextBuffer(), 1u);

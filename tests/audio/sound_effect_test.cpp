@@ -62,13 +62,15 @@ TEST(WaveChunks, WalkStopsOnceFormatAndDataAreKnown)
         {"fmt of 13 bytes", riff({{"fmt ", formatContent(8000, 13)}, {"data", odd}}), false, 0},
         {"no data", riff({{"fmt ", formatContent(8000)}, {"LIST", {'I', 'N', 'F', 'O'}}}), false, 0},
         {"no fmt", riff({{"data", odd}}), false, 0},
-        {"not WAVE", [] {
+        {"not WAVE",
+         [] {
              auto b = simpleWave({1, 2});
              b[8] = 'A';
              return b;
          }(),
          false, 0},
-        {"data runs past the end", [&] {
+        {"data runs past the end",
+         [&] {
              auto b = simpleWave(someSamples);
              b.resize(b.size() - 4);
              return b;

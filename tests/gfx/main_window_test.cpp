@@ -30,13 +30,13 @@ protected:
     {
         platform::setWindowSystem(&system);
         window = std::make_unique<gfx::MainWindow>("Puckvale");
-        gfx::MainWindow& window = *this->window;
-        window.setMenu(128);
-        window.setFramebufferSize(440, 330);
-        window.buttonBar().setupVertical(442, 2, 120);
-        window.buttonBar().add(new gfx::BarButton("[bgrp_gamerules]", 40002), 50);
-        window.buttonBar().add(new gfx::BarButton("[bgrp_tolvarwww]", 40010), 40);
-        window.create();
+        gfx::MainWindow& w = *window;
+        w.setMenu(128);
+        w.setFramebufferSize(440, 330);
+        w.buttonBar().setupVertical(442, 2, 120);
+        w.buttonBar().add(new gfx::BarButton("[bgrp_gamerules]", 40002), 50);
+        w.buttonBar().add(new gfx::BarButton("[bgrp_tolvarwww]", 40010), 40);
+        w.create();
     }
     platform::HeadlessWindow& layer() { return static_cast<platform::HeadlessWindow&>(*window->windowHandle()); }
     platform::Message sys(platform::SysCommand command)
@@ -131,7 +131,8 @@ TEST_F(MainWindowTest, ModeAttemptsFollowFrequenciesThenFallbacks)
     // Per matching record: as listed, then mode 0 with 8/640/480, then size only.
     ASSERT_EQ(layer().changeLog.size(), 6u);
     EXPECT_EQ(layer().changeLog[0].frequency, 0) << "frequency 0 is tried before 1";
-    EXPECT_EQ(layer().changeLog[1].fields, platform::ModeBitsPerPel | platform::ModePelsWidth | platform::ModePelsHeight);
+    EXPECT_EQ(layer().changeLog[1].fields,
+              platform::ModeBitsPerPel | platform::ModePelsWidth | platform::ModePelsHeight);
     EXPECT_EQ(layer().changeLog[2].fields, platform::ModePelsWidth | platform::ModePelsHeight);
     EXPECT_FALSE(window->fullScreenActive);
     window->present();

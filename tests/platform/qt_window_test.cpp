@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,10 +6,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,7 +77,8 @@ TEST_F(QtRegistryTest, AStoreThatCannotBeWrittenStaysClosed)
     EXPECT_FALSE(settings.open(text::settingsKeyPath("Puckvale")));
     EXPECT_EQ(settings.getDword("language"), 0u);
     EXPECT_FALSE(settings.setDword("language", 2));
-    QFile::setPermissions(home.path() + "/tolvar", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.path() + "/tolvar",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace

@@ -19,27 +19,27 @@ struct ImageResource {
 std::vector<ImageResource> makeImages();
 
 // The pieces, one per source file.
-Canvas fontSheet();                       // 246
-std::vector<Canvas> digitImages();        // 251
-std::vector<Canvas> playerImages();       // 249
-std::vector<Canvas> playerShapes();       // 250
-std::vector<Canvas> stickImages();        // 268
-std::vector<Canvas> catchZoneImages();    // 270
-std::vector<Canvas> monsterImages(int look); // 254-257 (look 0-3)
+Canvas fontSheet();                             // 246
+std::vector<Canvas> digitImages();              // 251
+std::vector<Canvas> playerImages();             // 249
+std::vector<Canvas> playerShapes();             // 250
+std::vector<Canvas> stickImages();              // 268
+std::vector<Canvas> catchZoneImages();          // 270
+std::vector<Canvas> monsterImages(int look);    // 254-257 (look 0-3)
 std::vector<Canvas> monsterShapes(bool steady); // 258, 259
-Canvas goalieImage();                     // 261
-Canvas goalieShape();                     // 262
-Canvas rinkPicture();                     // 263
-Canvas rinkCollisionMap();                // 264
-Canvas puckImage();                       // 265
-Canvas bottleImage();                     // 267
-Canvas energyBarImage();                  // 269
-std::vector<Canvas> smallLogos();         // 252
-std::vector<Canvas> largeLogos();         // 253
-std::vector<Canvas> panelImages();        // 266
-Canvas choiceScreen();                    // 247
-std::vector<Canvas> intervalImages();     // 248
-Canvas gameOverPicture();                 // 260
+Canvas goalieImage();                           // 261
+Canvas goalieShape();                           // 262
+Canvas rinkPicture();                           // 263
+Canvas rinkCollisionMap();                      // 264
+Canvas puckImage();                             // 265
+Canvas bottleImage();                           // 267
+Canvas energyBarImage();                        // 269
+std::vector<Canvas> smallLogos();               // 252
+std::vector<Canvas> largeLogos();               // 253
+std::vector<Canvas> panelImages();              // 266
+Canvas choiceScreen();                          // 247
+std::vector<Canvas> intervalImages();           // 248
+Canvas gameOverPicture();                       // 260
 
 // The sponsor's shampoo bottle at any size; the one on the ice is 15 x 40.
 Canvas lumoraBottle(int width, int height);

@@ -36,7 +36,10 @@ Canvas::Canvas(int width, int height, uint8_t fill)
 {
 }
 
-void Canvas::fill(uint8_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Canvas::fill(uint8_t colour)
+{
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Canvas::fillRect(int x, int y, int w, int h, uint8_t colour)
 {

@@ -10,9 +10,8 @@ std::vector<Canvas> digitImages()
     std::vector<Canvas> out;
     const LetterStyle style{2.45, 3.1, 3.4, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
-        const Canvas glyph = lettering(std::string(1, d), style, 1, ink::Grey[0], [](int, int, double down) {
-            return ink::Led.at(0.95 - 0.55 * down);
-        });
+        const Canvas glyph = lettering(std::string(1, d), style, 1, ink::Grey[0],
+                                       [](int, int, double down) { return ink::Led.at(0.95 - 0.55 * down); });
         Canvas cell(16, 25);
         cell.blit(glyph, (16 - glyph.width()) / 2, (25 - glyph.height()) / 2);
         out.push_back(cell);

@@ -48,7 +48,7 @@ double tuft(const Part& part, double angle)
 
 struct Hit {
     bool inside = false;
-    double d = 0;    // 0 middle, 1 rim
+    double d = 0;      // 0 middle, 1 rim
     double strand = 0; // fur only: -1..1 streak
 };
 

@@ -20,18 +20,18 @@ enum class Finish {
 
 struct Part {
     enum class Kind { Ellipse, Capsule, Polygon } kind = Kind::Ellipse;
-    Vec2 a;              // ellipse centre, capsule start
-    Vec2 b;              // ellipse radii, capsule end
-    double radius = 0;   // capsule radius
-    double angle = 0;    // ellipse turn, degrees
+    Vec2 a;            // ellipse centre, capsule start
+    Vec2 b;            // ellipse radii, capsule end
+    double radius = 0; // capsule radius
+    double angle = 0;  // ellipse turn, degrees
     std::vector<Vec2> polygon;
-    int layer = 0;       // higher parts cover lower ones
-    int group = -1;      // parts of one group (>= 0) draw no outline between each other
+    int layer = 0;  // higher parts cover lower ones
+    int group = -1; // parts of one group (>= 0) draw no outline between each other
     Ramp ramp{0, 1};
     Finish finish = Finish::Dome;
-    double light = 0.6;  // lightness at the top of the dome
-    double falloff = 0.5; // how much darker the rim is
-    double fuzz = 0;     // fur: how far tufts reach beyond the rim, in pixels
+    double light = 0.6;    // lightness at the top of the dome
+    double falloff = 0.5;  // how much darker the rim is
+    double fuzz = 0;       // fur: how far tufts reach beyond the rim, in pixels
     double strands = 0.22; // fur: how strongly single strands stand out
     uint32_t seed = 1;
     bool outlined = true; // draws a dark line where it covers a lower part

@@ -107,8 +107,8 @@ Canvas letterMask(const std::string& text, const LetterStyle& style, int margin)
     for (size_t i = 0; i < text.size(); ++i)
         units += advanceOf(text[i]) + (i + 1 < text.size() ? style.gap : 0);
     const double inkHeight = 6 * style.unitY + style.thickness;
-    const int width = static_cast<int>(std::ceil(units * style.unitX + style.thickness + style.slant * inkHeight)) +
-                      2 * margin;
+    const int width =
+        static_cast<int>(std::ceil(units * style.unitX + style.thickness + style.slant * inkHeight)) + 2 * margin;
     const int height = static_cast<int>(std::ceil(inkHeight)) + 2 * margin;
     Canvas mask(width, height);
 

@@ -44,9 +44,8 @@ Canvas lettering(const std::string& text, const LetterStyle& style, int outlineW
                 top = std::min(top, j);
                 bottom = std::max(bottom, j);
             }
-    paintMask(out, mask, 0, 0, [&](int i, int j) {
-        return fill(i, j, bottom > top ? double(j - top) / (bottom - top) : 0.0);
-    });
+    paintMask(out, mask, 0, 0,
+              [&](int i, int j) { return fill(i, j, bottom > top ? double(j - top) / (bottom - top) : 0.0); });
     for (int k = 0; k < outlineWidth; ++k)
         out.outline(outline, k > 0);
     return out;

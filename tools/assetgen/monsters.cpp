@@ -12,7 +12,10 @@ namespace {
 constexpr int FrameSize = 64;
 constexpr double Pi = 3.14159265358979323846;
 
-double headingOfFrame(int frame) { return frame < 2 ? 0.0 : 45.0; }
+double headingOfFrame(int frame)
+{
+    return frame < 2 ? 0.0 : 45.0;
+}
 
 // What sets one look apart from another.
 struct Look {
@@ -20,9 +23,9 @@ struct Look {
     double bodyLength, bodyWidth; // half sizes of the shaggy torso
     double headRadius;
     double headForward;
-    double armReach;  // how far forward the hands hold the stick
-    double fuzz;      // length of the tufts
-    double flakes;    // dandruff density
+    double armReach; // how far forward the hands hold the stick
+    double fuzz;     // length of the tufts
+    double flakes;   // dandruff density
     enum class Crown { Horns, Mohawk, Ears, Brow } crown;
     bool tusks;
     int eyes;
@@ -270,7 +273,10 @@ std::vector<Canvas> monsterShapes(bool steady)
     return out;
 }
 
-Canvas goalieImage() { return renderFigure(goalie(), FrameSize, 90.0); }
+Canvas goalieImage()
+{
+    return renderFigure(goalie(), FrameSize, 90.0);
+}
 
 Canvas goalieShape()
 {

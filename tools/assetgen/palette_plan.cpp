@@ -9,7 +9,10 @@
 
 namespace assetgen {
 
-uint8_t Ramp::shade(double t, int x, int y) const { return rampShade(first, count, t, x, y); }
+uint8_t Ramp::shade(double t, int x, int y) const
+{
+    return rampShade(first, count, t, x, y);
+}
 
 uint8_t Ramp::at(double t) const
 {
@@ -24,7 +27,10 @@ Rgb mix(Rgb a, Rgb b, double t)
     return {c(a.r, b.r), c(a.g, b.g), c(a.b, b.b)};
 }
 
-Rgb fromClub(resources::ClubColour c) { return {c.red, c.green, c.blue}; }
+Rgb fromClub(resources::ClubColour c)
+{
+    return {c.red, c.green, c.blue};
+}
 
 // Fills a ramp by spreading the stops evenly over its entries.
 void fillRamp(Palette& p, Ramp ramp, std::initializer_list<Rgb> stops)
@@ -68,7 +74,8 @@ Palette shared()
     fillRamp(p, Gold, {{98, 62, 8}, {196, 150, 30}, {250, 214, 80}, {255, 246, 200}});
     fillRamp(p, Wood, {{58, 32, 16}, {112, 68, 32}, {172, 122, 66}, {226, 190, 132}});
     fillRamp(p, Skin, {{98, 54, 38}, {164, 104, 72}, {216, 158, 120}, {248, 210, 178}});
-    const Rgb shirts[6] = {{170, 40, 44}, {40, 92, 170}, {226, 190, 50}, {48, 130, 72}, {120, 60, 150}, {220, 220, 226}};
+    const Rgb shirts[6] = {{170, 40, 44}, {40, 92, 170},  {226, 190, 50},
+                           {48, 130, 72}, {120, 60, 150}, {220, 220, 226}};
     for (int k = 0; k < Crowd.count; ++k)
         p[Crowd[k]] = shirts[k];
     fillRamp(p, FurMoss, {{14, 30, 12}, {44, 78, 28}, {96, 134, 46}, {158, 190, 80}, {214, 232, 150}});

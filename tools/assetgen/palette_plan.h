@@ -73,13 +73,25 @@ constexpr Ramp Trim{227, 6};
 constexpr Ramp Accent{233, 4};
 constexpr Ramp Pants{237, 4};
 constexpr Ramp Glove{241, 5};
-constexpr Ramp TitleSky{221, 25};  // choice palette
+constexpr Ramp TitleSky{221, 25};   // choice palette
 constexpr Ramp SponsorSky{221, 25}; // interval palette
 
-inline uint8_t crestField(int team) { return Crest[team * 4]; }
-inline uint8_t crestFigure(int team) { return Crest[team * 4 + 1]; }
-inline uint8_t crestRim(int team) { return Crest[team * 4 + 2]; }
-inline uint8_t crestDetail(int team) { return Crest[team * 4 + 3]; }
+inline uint8_t crestField(int team)
+{
+    return Crest[team * 4];
+}
+inline uint8_t crestFigure(int team)
+{
+    return Crest[team * 4 + 1];
+}
+inline uint8_t crestRim(int team)
+{
+    return Crest[team * 4 + 2];
+}
+inline uint8_t crestDetail(int team)
+{
+    return Crest[team * 4 + 3];
+}
 } // namespace ink
 
 // Match palette k (0-8), and the palettes of the choice and interval screens.

@@ -112,12 +112,12 @@ Canvas matchPanel()
     // panel itself sits at (40, 275) on the screen).
     Canvas c(364, 51);
     plate(c, 0, 0, 364, 51, 6, ink::Panel, 0.55);
-    window(c, 2, 17, 39, 31);    // small logo at (4, 20)
-    window(c, 51, 17, 40, 29);   // goals, right edge 88
-    window(c, 110, 17, 24, 29);  // period, right edge 131
-    window(c, 147, 17, 84, 29);  // minutes 151-184, seconds 196-229
-    window(c, 232, 17, 87, 29);  // score, right edge 316
-    window(c, 328, 16, 24, 32);  // energy bar at (330, 18)
+    window(c, 2, 17, 39, 31);   // small logo at (4, 20)
+    window(c, 51, 17, 40, 29);  // goals, right edge 88
+    window(c, 110, 17, 24, 29); // period, right edge 131
+    window(c, 147, 17, 84, 29); // minutes 151-184, seconds 196-229
+    window(c, 232, 17, 87, 29); // score, right edge 316
+    window(c, 328, 16, 24, 32); // energy bar at (330, 18)
     // The clock's colon.
     for (int y : {25, 35}) {
         c.fillRect(189, y, 3, 3, ink::Led[3]);
@@ -161,8 +161,8 @@ Canvas goalPicture()
     // The bonus: a plus sign and a window the game writes the points into
     // (right edge at 132, rows 81-105).
     window(c, 62, 77, 76, 32);
-    const Canvas plus = lettering("+", LetterStyle{2.4, 2.6, 3.4, 0, 0}, 1, ink::Grey[0],
-                                  [](int, int, double) { return ink::White; });
+    const Canvas plus =
+        lettering("+", LetterStyle{2.4, 2.6, 3.4, 0, 0}, 1, ink::Grey[0], [](int, int, double) { return ink::White; });
     c.blit(plus, 65, 80);
     return c;
 }
@@ -204,6 +204,9 @@ Canvas attackOverSign()
 
 } // namespace
 
-std::vector<Canvas> panelImages() { return {matchPanel(), goalPicture(), attackOverSign(), goalLamp(true)}; }
+std::vector<Canvas> panelImages()
+{
+    return {matchPanel(), goalPicture(), attackOverSign(), goalLamp(true)};
+}
 
 } // namespace assetgen

@@ -7,13 +7,12 @@
 #include "tools/assetgen/palette_plan.h"
 #include "tools/png/png_writer.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <png.h>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -269,8 +268,8 @@ int main(int argc, char** argv)
     for (const ImageResource& r : resources) {
         const bool small = std::all_of(r.images.begin(), r.images.end(),
                                        [](const Canvas& c) { return c.width() <= 80 && c.height() <= 80; });
-        items.push_back({std::to_string(r.id) + " " + r.name, r.images, r.id == 264 ? CollisionPalette : r.palette,
-                         small ? 2 : 1});
+        items.push_back(
+            {std::to_string(r.id) + " " + r.name, r.images, r.id == 264 ? CollisionPalette : r.palette, small ? 2 : 1});
     }
     // What the match shows: the skater with stick and puck, and the monsters, in all sixteen turns.
     {

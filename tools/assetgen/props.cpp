@@ -20,9 +20,9 @@ Canvas tinyText(const std::string& text, uint8_t colour)
         const char* rows[5];
     };
     static const Tiny glyphs[] = {
-        {'L', {"#..", "#..", "#..", "#..", "###"}},       {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
+        {'L', {"#..", "#..", "#..", "#..", "###"}},           {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
         {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#"}}, {'O', {"###", "#.#", "#.#", "#.#", "###"}},
-        {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},       {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
+        {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},           {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
     };
     int width = 0;
     for (char c : text)
@@ -144,7 +144,10 @@ Canvas lumoraBottle(int w, int h)
     return c;
 }
 
-Canvas bottleImage() { return lumoraBottle(15, 40); }
+Canvas bottleImage()
+{
+    return lumoraBottle(15, 40);
+}
 
 Canvas goalLamp(bool lit)
 {

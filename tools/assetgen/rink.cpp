@@ -47,7 +47,10 @@ double distanceOutside(int x, int y)
     return d > 0 ? d : 0;
 }
 
-bool onIce(int x, int y) { return x >= 0 && y >= 0 && x < Width && y < Height && distanceOutside(x, y) <= 0.5; }
+bool onIce(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < Width && y < Height && distanceOutside(x, y) <= 0.5;
+}
 
 Surface surfaceAt(int x, int y)
 {
@@ -202,7 +205,8 @@ void markings(Canvas& c)
     ring(c, NetCentreX, centreY, 25, 2, ink::RinkBlue[2]);
     LetterStyle big{4.2, 4.2, 5.0, 1.0, 0.0};
     const Canvas p = letterMask("P", big);
-    paintMask(c, p, NetCentreX - p.width() / 2 + 1, centreY - p.height() / 2, [](int, int) { return ink::RinkBlue[2]; });
+    paintMask(c, p, NetCentreX - p.width() / 2 + 1, centreY - p.height() / 2,
+              [](int, int) { return ink::RinkBlue[2]; });
     disc(c, NetCentreX + 7, centreY + 9, 5, ink::Grey[2]); // a puck beside the P
     // The sponsor's name painted under the ice in both neutral zones.
     LetterStyle paint{3.0, 2.6, 3.0, 1.3, 0.25};

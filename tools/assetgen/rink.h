@@ -13,7 +13,7 @@ constexpr double CornerRadius = 40;
 
 // The net at the top, its mouth facing down the rink.
 constexpr int NetCentreX = 220;
-constexpr int GoalLineY = 120;   // the red line's lower row; the crossbar lies on it
+constexpr int GoalLineY = 120;     // the red line's lower row; the crossbar lies on it
 constexpr int MouthHalfWidth = 23; // goal-line strip x NetCentreX - 23 .. + 23
 constexpr int PostWidth = 4;       // net frame beside the strip
 constexpr int NetBack = 99;        // top row of the net

@@ -182,12 +182,12 @@ Canvas choiceScreen()
     for (int x = 350; x < 377; x += 3)
         c.set(x, 31, ink::Ice[6]);
     // The title.
-    const Canvas title = lettering("PUCKVALE", LetterStyle{6.5, 6.2, 7.0, 1.1, 0.2}, 2, ink::Grey[0],
-                                   [](int x, int y, double down) {
-                                       if (down < 0.12)
-                                           return ink::White;
-                                       return ink::Ice.shade(0.95 - 0.8 * down, x, y);
-                                   });
+    const Canvas title =
+        lettering("PUCKVALE", LetterStyle{6.5, 6.2, 7.0, 1.1, 0.2}, 2, ink::Grey[0], [](int x, int y, double down) {
+            if (down < 0.12)
+                return ink::White;
+            return ink::Ice.shade(0.95 - 0.8 * down, x, y);
+        });
     Canvas shadow(ScreenW, ScreenH);
     shadow.blit(title, (ScreenW - title.width()) / 2 + 4, 80);
     shadow.paint([](int, int, uint8_t v) { return v == Clear ? v : ink::Night[0]; });
@@ -220,8 +220,9 @@ std::vector<Canvas> intervalImages()
     const Canvas bottle = lumoraBottle(64, 172);
     c.blit(bottle, 62, 70);
     // The brand and what it does to the monsters.
-    const Canvas brand = lettering("LUMORA", LetterStyle{5.6, 6.0, 6.4, 1.2, 0.15}, 2, ink::Grey[0],
-                                   [](int x, int y, double down) { return ink::LumoraLabel.shade(0.9 - 0.7 * down, x, y); });
+    const Canvas brand =
+        lettering("LUMORA", LetterStyle{5.6, 6.0, 6.4, 1.2, 0.15}, 2, ink::Grey[0],
+                  [](int x, int y, double down) { return ink::LumoraLabel.shade(0.9 - 0.7 * down, x, y); });
     c.blit(brand, 180 + (252 - brand.width()) / 2, 26);
     const Canvas tag = lettering("ANTI-FLAKE SHAMPOO", LetterStyle{1.7, 1.9, 2.0, 1.3, 0}, 1, ink::Grey[0],
                                  [](int, int, double) { return ink::White; });

@@ -12,10 +12,16 @@ constexpr int FrameSize = 80;
 // Where the carried puck sits in frames 0-3 (frame pixels).
 constexpr Vec2 CarryPoints[4] = {{65, 20}, {67, 21}, {71, 45}, {72, 47}};
 
-double headingOfFrame(int frame) { return frame < 2 ? 0.0 : 45.0; }
+double headingOfFrame(int frame)
+{
+    return frame < 2 ? 0.0 : 45.0;
+}
 
 // The carry point in the skater's own frame (x forwards, y to its right).
-Vec2 carryLocal(int frame) { return frameToFigure(CarryPoints[frame], FrameSize, headingOfFrame(frame)); }
+Vec2 carryLocal(int frame)
+{
+    return frameToFigure(CarryPoints[frame], FrameSize, headingOfFrame(frame));
+}
 
 struct StickPose {
     Vec2 butt, heel, toe, lowerHand;
@@ -123,9 +129,15 @@ std::vector<Canvas> fourFrames(Figure (*make)(int))
 
 } // namespace
 
-std::vector<Canvas> playerImages() { return fourFrames(skater); }
+std::vector<Canvas> playerImages()
+{
+    return fourFrames(skater);
+}
 
-std::vector<Canvas> stickImages() { return fourFrames(stickOnly); }
+std::vector<Canvas> stickImages()
+{
+    return fourFrames(stickOnly);
+}
 
 std::vector<Canvas> playerShapes()
 {

@@ -14,10 +14,7 @@ constexpr double pi = 3.14159265358979323846;
 class Noise {
 public:
     explicit Noise(uint32_t seed) : state_(seed) {}
-    double next()
-    {
-        return static_cast<double>(nextInt()) / 16383.5 - 1.0;
-    }
+    double next() { return static_cast<double>(nextInt()) / 16383.5 - 1.0; }
     // 0 .. 32767
     uint32_t nextInt()
     {
@@ -59,7 +56,10 @@ private:
 };
 
 // Envelopes of time t in seconds.
-inline double decay(double t, double tau) { return t < 0 ? 0.0 : std::exp(-t / tau); }
+inline double decay(double t, double tau)
+{
+    return t < 0 ? 0.0 : std::exp(-t / tau);
+}
 // Linear rise over `attack`, then exponential fall with time constant `tau`.
 inline double strike(double t, double attack, double tau)
 {

@@ -11,9 +11,15 @@ namespace {
 
 using Signal = std::vector<double>;
 
-Signal silence(double rate, double seconds) { return Signal(static_cast<size_t>(rate * seconds + 0.5), 0.0); }
+Signal silence(double rate, double seconds)
+{
+    return Signal(static_cast<size_t>(rate * seconds + 0.5), 0.0);
+}
 
-double timeOf(size_t i, double rate) { return static_cast<double>(i) / rate; }
+double timeOf(size_t i, double rate)
+{
+    return static_cast<double>(i) / rate;
+}
 
 // A state-variable filter (trapezoidal, stable at any centre below the
 // Nyquist frequency) whose centre may move from sample to sample.
@@ -41,12 +47,12 @@ private:
 struct Vowel {
     double f1, f2, f3;
 };
-constexpr std::array<Vowel, 7> vowels{{{730, 1090, 2440}, // ah
-                                       {270, 2290, 3010}, // ee
-                                       {530, 1840, 2480}, // eh
-                                       {570, 840, 2410},  // aw
-                                       {440, 1020, 2240}, // uh
-                                       {300, 870, 2240},  // oo
+constexpr std::array<Vowel, 7> vowels{{{730, 1090, 2440},   // ah
+                                       {270, 2290, 3010},   // ee
+                                       {530, 1840, 2480},   // eh
+                                       {570, 840, 2410},    // aw
+                                       {440, 1020, 2240},   // uh
+                                       {300, 870, 2240},    // oo
                                        {660, 1720, 2410}}}; // a
 
 // One talking voice: a glottal buzz through the formants of a vowel that
@@ -55,8 +61,8 @@ class Voice {
 public:
     Voice(double rate, uint32_t seed, double lowPitch, double highPitch, double shortest, double longest,
           bool openVowels)
-        : rate_(rate), noise_(seed), lowPitch_(lowPitch), highPitch_(highPitch), shortest_(shortest),
-          longest_(longest), openVowels_(openVowels)
+        : rate_(rate), noise_(seed), lowPitch_(lowPitch), highPitch_(highPitch), shortest_(shortest), longest_(longest),
+          openVowels_(openVowels)
     {
         for (size_t v = 0; v < vowels.size(); ++v) {
             const double nyquist = rate / 2 * 0.9;
@@ -84,8 +90,8 @@ public:
 
         double out = 0;
         for (size_t v = 0; v < vowels.size(); ++v) {
-            double shaped = formants_[v][0].step(buzz) + 0.6 * formants_[v][1].step(buzz) +
-                            0.25 * formants_[v][2].step(buzz);
+            double shaped =
+                formants_[v][0].step(buzz) + 0.6 * formants_[v][1].step(buzz) + 0.25 * formants_[v][2].step(buzz);
             double weight = v == vowel_ ? glide : (v == previousVowel_ ? 1 - glide : 0);
             out += shaped * weight;
         }
@@ -115,8 +121,7 @@ private:
 };
 
 // Many voices at once, none of them intelligible: a crowd.
-Signal babble(double rate, size_t length, int voices, uint32_t seed, double lowPitch, double highPitch,
-              bool openVowels)
+Signal babble(double rate, size_t length, int voices, uint32_t seed, double lowPitch, double highPitch, bool openVowels)
 {
     Signal out(length, 0.0);
     for (int v = 0; v < voices; ++v) {
@@ -275,8 +280,8 @@ Signal brakeScrape(double rate)
         const double envelope = gate(t, 0, length, 0.03) * (1 - 0.45 * t / length);
         const double grain = 0.65 + 0.35 * (0.5 + 0.5 * std::sin(2 * pi * 47 * t + 2 * std::sin(2 * pi * 7 * t)));
         const double spike = noise.nextInt() % 60 == 0 ? noise.next() * 3 : 0.0;
-        const double x = scrape.step(white, 3300 - 1000 * t / length, rate) + 0.4 * spray.step(white) +
-                         0.5 * crackle.step(spike);
+        const double x =
+            scrape.step(white, 3300 - 1000 * t / length, rate) + 0.4 * spray.step(white) + 0.5 * crackle.step(spike);
         out[i] = x * envelope * grain;
     }
     return out;
@@ -376,7 +381,10 @@ Signal puckKnock(double rate)
 
 } // namespace
 
-uint32_t effectRate(int id) { return id == 363 || id == 370 ? 6000 : 8000; }
+uint32_t effectRate(int id)
+{
+    return id == 363 || id == 370 ? 6000 : 8000;
+}
 
 std::vector<double> synthesizeEffect(int id)
 {
@@ -384,17 +392,38 @@ std::vector<double> synthesizeEffect(int id)
     Signal signal;
     double loudness = 0.26; // the loudest 50 ms, root mean square
     switch (id) {
-    case 362: signal = crowd(rate), loudness = 0.09; break;
-    case 363: signal = goal(rate), loudness = 0.26; break;
-    case 364: signal = boardsBump(rate), loudness = 0.28; break;
-    case 365: signal = bottleChime(rate), loudness = 0.20; break;
-    case 366: signal = slapShot(rate), loudness = 0.28; break;
-    case 367: signal = brakeScrape(rate), loudness = 0.20; break;
-    case 368: signal = tackle(rate), loudness = 0.28; break;
-    case 369: signal = periodSiren(rate), loudness = 0.22; break;
-    case 370: signal = whistle(rate), loudness = 0.18; break;
-    case 377: signal = puckKnock(rate), loudness = 0.25; break;
-    default: return {};
+    case 362:
+        signal = crowd(rate), loudness = 0.09;
+        break;
+    case 363:
+        signal = goal(rate), loudness = 0.26;
+        break;
+    case 364:
+        signal = boardsBump(rate), loudness = 0.28;
+        break;
+    case 365:
+        signal = bottleChime(rate), loudness = 0.20;
+        break;
+    case 366:
+        signal = slapShot(rate), loudness = 0.28;
+        break;
+    case 367:
+        signal = brakeScrape(rate), loudness = 0.20;
+        break;
+    case 368:
+        signal = tackle(rate), loudness = 0.28;
+        break;
+    case 369:
+        signal = periodSiren(rate), loudness = 0.22;
+        break;
+    case 370:
+        signal = whistle(rate), loudness = 0.18;
+        break;
+    case 377:
+        signal = puckKnock(rate), loudness = 0.25;
+        break;
+    default:
+        return {};
     }
     // One-shots end in silence, without a click.
     if (id != 362) {

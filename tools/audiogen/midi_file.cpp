@@ -37,7 +37,10 @@ std::vector<uint8_t> meta(uint8_t type, const std::vector<uint8_t>& data)
     return bytes;
 }
 
-std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> text(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> trackChunk(std::vector<TimedBytes> events, uint32_t end)
 {
@@ -97,7 +100,8 @@ std::vector<uint8_t> writeMidiFile(const Song& song)
         }
         for (const auto& note : track.notes) {
             const auto key = static_cast<uint8_t>(note.key);
-            events.push_back({note.start, 4, {static_cast<uint8_t>(0x90 | ch), key, static_cast<uint8_t>(note.velocity)}});
+            events.push_back(
+                {note.start, 4, {static_cast<uint8_t>(0x90 | ch), key, static_cast<uint8_t>(note.velocity)}});
             events.push_back({note.start + note.length, 3, {static_cast<uint8_t>(0x80 | ch), key, 64}});
         }
         chunk = trackChunk(std::move(events), song.length);

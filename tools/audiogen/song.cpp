@@ -28,10 +28,10 @@ enum class Style { Intro, Verse, Chorus, Breakdown, Bridge, Outro };
 
 struct Section {
     Style style;
-    int transpose;           // semitones above D major
-    bool full;               // the later, fuller arrangement of its style
-    const char* chords;      // one per bar, bars split by '|'; two in a bar share it
-    const char* tune;        // notes as NAME OCTAVE:EIGHTHS, "r" a rest, bars split by '|'
+    int transpose;      // semitones above D major
+    bool full;          // the later, fuller arrangement of its style
+    const char* chords; // one per bar, bars split by '|'; two in a bar share it
+    const char* tune;   // notes as NAME OCTAVE:EIGHTHS, "r" a rest, bars split by '|'
 };
 
 // The tune. Bars of eight eighths.
@@ -72,8 +72,8 @@ const Section sections[] = {
 // ---------------------------------------------------------------- harmony
 
 struct Chord {
-    int root = 2;            // pitch class
-    std::vector<int> tones;  // intervals above the root
+    int root = 2;           // pitch class
+    std::vector<int> tones; // intervals above the root
 };
 
 Chord parseChord(const std::string& name, int transpose)
@@ -130,7 +130,10 @@ std::vector<TimedChord> parseChords(const char* text, uint32_t start, int transp
 }
 
 // The key number of pitch class `pc` in the octave starting at `low`.
-int keyAtOrAbove(int pc, int low) { return low + ((pc - low) % 12 + 12) % 12; }
+int keyAtOrAbove(int pc, int low)
+{
+    return low + ((pc - low) % 12 + 12) % 12;
+}
 
 // The chord's tones placed around `centre`, in the inversion nearest to the previous voicing.
 std::vector<int> voice(const Chord& chord, int low, double& previousCentre, bool withSeventh = true)
@@ -264,7 +267,8 @@ public:
     void note(Part part, uint32_t start, uint32_t length, int key, int velocity, uint32_t gap = 0)
     {
         // A note that reaches the end of the song is held to it, so the loop has no hole.
-        const uint32_t held = start + length >= song_.length ? song_.length - start : length - std::min(gap, length / 2);
+        const uint32_t held =
+            start + length >= song_.length ? song_.length - start : length - std::min(gap, length / 2);
         song_.tracks[part].notes.push_back({start, held, key, std::clamp(velocity, 1, 127)});
     }
 
@@ -432,8 +436,8 @@ void arrangeHarmony(Arranger& band, const SectionPlan& plan, double& organCentre
 
             // Guitar: power chords, held or chugged.
             const bool chug = s.style == Style::Chorus || (s.style == Style::Intro && b >= 4) ||
-                              (s.style == Style::Breakdown && b >= 8) || (s.style == Style::Verse && s.full && b >= 8) ||
-                              (s.style == Style::Outro && !lastBar);
+                              (s.style == Style::Breakdown && b >= 8) ||
+                              (s.style == Style::Verse && s.full && b >= 8) || (s.style == Style::Outro && !lastBar);
             const bool hold = s.style == Style::Bridge || (s.style == Style::Verse && b >= 8 && !s.full) ||
                               (s.style == Style::Intro && b < 4) || (s.style == Style::Outro && lastBar);
             if (chug) {
@@ -626,12 +630,12 @@ Song composeAnthem()
 
     //                  name            ch  program volume pan reverb
     song.tracks = {
-        {"Organ", 0, 16, 100, 64, 50, true, {}},       {"Organ Chords", 1, 18, 74, 44, 40, true, {}},
-        {"Bass", 2, 34, 104, 64, 10, true, {}},        {"Guitar", 3, 29, 66, 92, 30, true, {}},
-        {"Brass", 4, 61, 84, 78, 45, true, {}},        {"Trumpet", 5, 56, 76, 52, 45, true, {}},
-        {"Strings", 6, 48, 68, 32, 60, true, {}},      {"Glockenspiel", 7, 9, 64, 86, 60, true, {}},
-        {"Timpani", 8, 47, 92, 64, 50, true, {}},      {"Kick and Snare", 9, 0, 110, 64, 25, true, {}},
-        {"Cymbals", 9, 0, 110, 64, 25, false, {}},     {"Percussion", 9, 0, 110, 64, 25, false, {}},
+        {"Organ", 0, 16, 100, 64, 50, true, {}},          {"Organ Chords", 1, 18, 74, 44, 40, true, {}},
+        {"Bass", 2, 34, 104, 64, 10, true, {}},           {"Guitar", 3, 29, 66, 92, 30, true, {}},
+        {"Brass", 4, 61, 84, 78, 45, true, {}},           {"Trumpet", 5, 56, 76, 52, 45, true, {}},
+        {"Strings", 6, 48, 68, 32, 60, true, {}},         {"Glockenspiel", 7, 9, 64, 86, 60, true, {}},
+        {"Timpani", 8, 47, 92, 64, 50, true, {}},         {"Kick and Snare", 9, 0, 110, 64, 25, true, {}},
+        {"Cymbals", 9, 0, 110, 64, 25, false, {}},        {"Percussion", 9, 0, 110, 64, 25, false, {}},
         {"Orchestra Hits", 10, 55, 72, 64, 50, true, {}},
     };
 
@@ -640,7 +644,8 @@ Song composeAnthem()
     uint32_t at = 0;
     std::vector<TuneNote> lastVerse, lastChorus;
     for (const auto& s : sections) {
-        SectionPlan plan{s, at, static_cast<int>(split(s.chords, '|').size()), parseChords(s.chords, at, s.transpose), {}};
+        SectionPlan plan{
+            s, at, static_cast<int>(split(s.chords, '|').size()), parseChords(s.chords, at, s.transpose), {}};
         if (s.tune) {
             plan.tune = parseTune(s.tune, at, s.transpose);
         } else {

@@ -28,9 +28,9 @@ struct SongTrack {
 
 struct Song {
     std::string title;
-    uint32_t division = 384;     // ticks per quarter note
-    uint32_t tempo = 416652;     // microseconds per quarter note
-    uint32_t length = 0;         // ticks; the song loops here
+    uint32_t division = 384;       // ticks per quarter note
+    uint32_t tempo = 416652;       // microseconds per quarter note
+    uint32_t length = 0;           // ticks; the song loops here
     std::vector<SongTrack> tracks; // the instrument tracks, after the conductor track
 };
 

@@ -11,13 +11,13 @@
 namespace app {
 namespace {
 
-struct ButtonSpec {
+struct SideBarButton {
     const char* key;
     uint16_t command;
     int32_t height;
 };
 
-const ButtonSpec sideBar[7] = {
+const SideBarButton sideBar[7] = {
     {"[bgrp_gamerules]", CmdInfoGameRules, 50},
     {"[bgrp_compoinfo]", CmdInfoCompoInfo, 50},
     {"[bgrp_comporules]", CmdInfoCompoRules, 50},
@@ -84,8 +84,8 @@ void Application::startUp()
     window_->setFramebufferSize(FramebufferWidth, FramebufferHeight);
     gfx::ButtonBar& bar = window_->buttonBar();
     bar.setupVertical(442, 2, 120);
-    for (const ButtonSpec& spec : sideBar)
-        bar.add(new gfx::BarButton(spec.key, spec.command), spec.height);
+    for (const SideBarButton& button : sideBar)
+        bar.add(new gfx::BarButton(button.key, button.command), button.height);
     window_->create();
     keyboard().attach(window_->windowHandle());
 

@@ -195,15 +195,16 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
     ResourceBytes bytes = findResource(ResourceType::Wave, resourceId);
     if (!bytes)
         return nullptr;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec waveFormat;
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &samples, &length))
+    if (!source || !SDL_LoadWAV_RW(source, 1, &waveFormat, &samples, &length))
         return nullptr;
     SDL_AudioCVT convert;
     std::vector<float> mono;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, mixer_.sampleRate()) >= 0) {
+    if (SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS, 1,
+                          mixer_.sampleRate()) >= 0) {
         std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
         std::memcpy(work.data(), samples, length);
         convert.buf = work.data();

@@ -457,6 +457,90 @@ TEST_F(Scenario, EnergyBarEmptiesFromTheTopAndBlinksAfterATackle)
     EXPECT_TRUE(barShown());
 }
 
+// The logo of the choice screen, composed as the screen draws it: background,
+// logo at (x, 14), then the two corner pieces over it.
+TEST_F(Scenario, ChoiceLogoSlidesInAndOutInStepsOfTenPixels)
+{
+    start(53, -1);
+    const game::GameAssets& assets = game().assets;
+    const auto& painted = simulator->window().paintedPixels;
+    auto logoAt = [&](int32_t team, int32_t x) {
+        gfx::Bitmap expected(440, 330);
+        expected.blit(*assets.choice.image(0), 0, 0);
+        expected.blit(*assets.largeLogos.image(team), x, 14);
+        expected.blit(*assets.choice.image(1), 0, 0);
+        expected.blit(*assets.choice.image(2), 0, 0);
+        for (int32_t y = 14; y < 14 + 49; ++y)
+            for (int32_t px = 0; px < 90; ++px) // the name box starts at x = 95
+                if (painted[static_cast<size_t>(y) * 440 + static_cast<size_t>(px)] != expected.pixel(px, y))
+                    return false;
+        return true;
+    };
+    step(); // the driver never draws its frame 0
+    // The no-team picture arrives from -80 in ten frames (hidden by the corner up to -60).
+    for (int32_t x : {-80, -70, -60, -50, -40, -30, -20, -10, 0, 10, 10}) {
+        step();
+        EXPECT_TRUE(logoAt(HockeyGame::NoTeam, x)) << x;
+    }
+    // A new team: the old logo jumps to -20 and leaves, the new one enters at -70.
+    step(sim::KeyR);
+    const int32_t team = game().chosenTeam;
+    ASSERT_LT(team, HockeyGame::NoTeam);
+    EXPECT_TRUE(logoAt(HockeyGame::NoTeam, -20));
+    for (int32_t x : {-30, -40, -50, -60, -70, -80}) {
+        step();
+        EXPECT_TRUE(logoAt(HockeyGame::NoTeam, x)) << x;
+    }
+    for (int32_t x : {-70, -60, -50, -40, -30, -20, -10, 0, 10, 10}) {
+        step();
+        EXPECT_TRUE(logoAt(team, x)) << x;
+    }
+}
+
+// The panel rises into place over the first 30 frames of the match screen and
+// moves down when the player nears the bottom of the rink.
+TEST_F(Scenario, PanelRisesIntoPlaceAndGivesWayToThePlayer)
+{
+    start(59);
+    untilMatch();
+    const gfx::Bitmap& panel = *game().assets.panel.image(0);
+    const auto& painted = simulator->window().paintedPixels;
+    // The panel's four left columns, where nothing is drawn over it, decide
+    // at which offset it stands (up to 49, where its first opaque ones still
+    // show); -1 when no offset or more than one fits.
+    auto panelOffset = [&] {
+        int32_t found = -1;
+        for (int32_t o = -10; o < 50; ++o) {
+            bool fits = true;
+            for (int32_t y = 0; y < panel.height && 275 + o + y < 330 && fits; ++y)
+                for (int32_t x = 0; x < 4 && fits; ++x)
+                    fits = panel.pixel(x, y) == gfx::Transparent ||
+                           painted[static_cast<size_t>(275 + o + y) * 440 + static_cast<size_t>(40 + x)] ==
+                               panel.pixel(x, y);
+            if (fits && found != -1)
+                return -1;
+            if (fits)
+                found = o;
+        }
+        return found;
+    };
+    GameSnapshot s;
+    for (uint32_t frame = 1; frame <= 32; ++frame) {
+        s = step();
+        ASSERT_EQ(s.framesInScreen, frame);
+        ASSERT_LE(s.player.y, 700.0f);
+        if (frame >= 6) { // lower than that the panel is still below the screen's edge
+            EXPECT_EQ(panelOffset(), std::max(0, (30 - static_cast<int32_t>(frame)) * 2)) << frame;
+        }
+    }
+    for (float y : {701.5f, 712.0f, 730.9f}) {
+        game().player()->setPosition(game().player()->x, y);
+        game().player()->speed = 0.0f;
+        s = step();
+        EXPECT_EQ(panelOffset(), game().player()->iy - 700) << y;
+    }
+}
+
 TEST_F(Scenario, RunsOnWithoutAnyAsset)
 {
     simulator.reset();

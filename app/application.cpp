@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/keyboard.h"
 #include "gfx/draw_target.h"
+#include "online/links.h"
 #include "platform/clock.h"
 #include "resources/menus.h"
 #include "text/localizer.h"
@@ -219,6 +220,12 @@ void Application::act(uint16_t command)
         }
         break;
     }
+    case CmdClientLink:
+        online::openInBrowser(online::redirectLink(online::LeagueButton));
+        break;
+    case CmdPublisherLink:
+        online::openInBrowser(online::redirectLink(online::PublisherButton));
+        break;
     case CmdSendGame:
         dialogs_.sendGame(*window_);
         driver_->resync();
@@ -236,7 +243,7 @@ void Application::act(uint16_t command)
         state.soundEffectsEnabled = false;
         break;
     default:
-        break; // 0: none; the two links open with the online functions
+        break; // 0: none
     }
 }
 

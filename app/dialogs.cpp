@@ -1,8 +1,25 @@
 #include "app/dialogs.h"
 
+#include "app/app_state.h"
+#include "online/dialogs.h"
 #include "platform/window.h"
 
 namespace app {
+
+bool OnlineDialogs::askToRegister(gfx::MainWindow& owner)
+{
+    return online::askToRegister(owner);
+}
+
+void OnlineDialogs::showInfo(gfx::MainWindow& owner, const char*& heading, const char*& body)
+{
+    online::showInfo(owner, heading, body);
+}
+
+void OnlineDialogs::sponsor(gfx::MainWindow& owner)
+{
+    online::offerSponsorClick(owner, appState().startApproved);
+}
 
 void MessageBoxDialogs::showInfo(gfx::MainWindow&, const char*& heading, const char*& body)
 {

@@ -20,9 +20,20 @@ public:
     virtual void sendGame(gfx::MainWindow& owner) = 0;
 };
 
-// Info pages as the layer's message box; the online dialogs are not part of
-// this build yet, so their commands open nothing and the registration
-// question answers no.
+// The program's dialogs. The log-in and send-game dialogs come with the
+// online functions (score registration, send-game); until then they open
+// nothing.
+class OnlineDialogs final : public Dialogs {
+public:
+    bool askToRegister(gfx::MainWindow& owner) override;
+    void logIn(gfx::MainWindow&) override {}
+    void showInfo(gfx::MainWindow& owner, const char*& heading, const char*& body) override;
+    void sponsor(gfx::MainWindow& owner) override;
+    void sendGame(gfx::MainWindow&) override {}
+};
+
+// Info pages as the layer's message box and no other dialog: for harnesses
+// that run the game without anyone to answer a dialog.
 class MessageBoxDialogs final : public Dialogs {
 public:
     bool askToRegister(gfx::MainWindow&) override { return false; }

@@ -12,12 +12,13 @@ int main()
 {
     platform::installQtWindowSystem();
     platform::installQtRegistry();
+    platform::installQtShell();
     resources::installEmbedded();
     // Without a sound device or a soundfont the game runs silent.
     if (platform::installSdlAudio())
         platform::installFluidSynthMidi();
 
-    app::MessageBoxDialogs dialogs;
+    app::OnlineDialogs dialogs;
     app::Application application(game::makeHockeyGame, dialogs);
     application.run();
     return 0;

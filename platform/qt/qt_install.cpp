@@ -1,6 +1,8 @@
 #include "platform/qt/qt_install.h"
 
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_registry.h"
+#include "platform/qt/qt_shell.h"
 #include "platform/qt/qt_window.h"
 
 #include <QApplication>
@@ -20,12 +22,20 @@ void installQtWindowSystem()
     }
     static QtWindowSystem system;
     setWindowSystem(&system);
+    static QtDialogSystem dialogs;
+    setDialogSystem(&dialogs);
 }
 
 void installQtRegistry()
 {
     static QtRegistry registry;
     setRegistry(&registry);
+}
+
+void installQtShell()
+{
+    static QtShell shell;
+    setShell(&shell);
 }
 
 } // namespace platform

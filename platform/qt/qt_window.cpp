@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -497,6 +498,15 @@ int16_t QtWindow::asyncKeyState(int virtualKey)
     return state;
 }
 
+bool QtWindow::belongsToFrame(QObject* object) const
+{
+    if (auto* widget = qobject_cast<QWidget*>(object))
+        return widget->window() == frame_.get();
+    if (auto* window = qobject_cast<QWindow*>(object))
+        return window == frame_->windowHandle();
+    return false;
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -513,8 +523,9 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event)
                 key.down = false;
             }
         }
-        // The game's keys must not move the focus between the buttons.
-        if (code && code != KeyF1 && frame_ && watched != frame_.get())
+        // The game's keys must not move the focus between the buttons; in a
+        // dialog they are the dialog's.
+        if (code && code != KeyF1 && frame_ && watched != frame_.get() && belongsToFrame(watched))
             return true;
     }
     return QObject::eventFilter(watched, event);

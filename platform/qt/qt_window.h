@@ -93,6 +93,7 @@ private:
         bool down = false;
         bool pressedSince = false;
     };
+    bool belongsToFrame(QObject* object) const;
     void layoutButton(ButtonHandle handle);
     int scale() const;
     QPoint origin() const;

@@ -1,0 +1,60 @@
+// Dialogs that exist only in memory. A test queues what the user does (press a
+// button, type into a field, move the dialog, close it) and how message boxes
+// are answered; each dialog runs the real procedure through that script and
+// leaves a record of what it showed.
+#pragma once
+
+#include "platform/dialog.h"
+
+#include <deque>
+#include <map>
+
+namespace platform {
+
+struct HeadlessMessageBox {
+    std::string text;
+    std::string caption;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+    MessageBoxAnswer answer = MessageBoxAnswer::Ok;
+};
+
+// One dialog as it was when it closed, or when the script ran out while it was
+// still open.
+struct HeadlessDialogRun {
+    int templateId = 0;
+    Window* owner = nullptr;
+    std::string caption;
+    std::map<int, std::string> texts; // by control id
+    int focus = 0;                    // 0: the procedure chose none
+    std::vector<HeadlessMessageBox> messageBoxes;
+    bool ended = false; // false: still open when the script ran out
+    int result = -1;
+};
+
+class HeadlessDialogSystem final : public DialogSystem {
+public:
+    int run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure) override;
+
+    // The user's script, used up by the dialogs in the order they open. A
+    // press reaches the procedure only for a push button of the dialog, typing
+    // only for an edit field.
+    void press(int id) { script.push_back({Action::Press, id, {}}); }
+    void type(int id, const std::string& text) { script.push_back({Action::Type, id, text}); }
+    void move() { script.push_back({Action::Move, 0, {}}); }
+    void close() { script.push_back({Action::Close, 0, {}}); } // Escape or the close box
+    // Boxes without a queued answer are answered with their first button.
+    std::deque<MessageBoxAnswer> messageBoxAnswers;
+
+    std::vector<HeadlessDialogRun> runs;
+
+private:
+    enum class Action { Press, Type, Move, Close };
+    struct Step {
+        Action action;
+        int id;
+        std::string text;
+    };
+    std::deque<Step> script;
+};
+
+} // namespace platform

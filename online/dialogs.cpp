@@ -1,14 +1,15 @@
 #include "online/dialogs.h"
 
 #include "gfx/main_window.h"
-#include "online/dialog_templates.h"
 #include "online/links.h"
+#include "resources/dialogs.h"
 #include "text/localizer.h"
 #include "text/settings.h"
 
 namespace online {
 namespace {
 
+using namespace resources; // the templates and their control ids
 using platform::Dialog;
 
 std::string lookup(const char* key)

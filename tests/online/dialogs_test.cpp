@@ -1,9 +1,9 @@
 #include "app/app_state.h"
 #include "app/application.h"
-#include "online/dialog_templates.h"
 #include "online/dialogs.h"
 #include "online/links.h"
 #include "platform/headless/headless_clock.h"
+#include "resources/dialogs.h"
 #include "tests/app/fake_game.h"
 #include "tests/online/online_fixture.h"
 
@@ -28,17 +28,17 @@ protected:
 
 TEST_F(DialogsTest, SponsorNowStoresTheClickAndOpensTheSponsorLinkWithoutStarting)
 {
-    dialogs.press(online::SponsorNow);
+    dialogs.press(resources::SponsorNow);
     online::offerSponsorClick(owner, startApproved);
 
     const platform::HeadlessDialogRun& run = lastRun();
     EXPECT_EQ(run.templateId, 379);
     EXPECT_EQ(run.owner, owner.windowHandle());
     EXPECT_EQ(run.caption, "Sponsor a Rink Cup team!");
-    EXPECT_EQ(run.texts.at(online::SponsorText), english("[sponsor_body]"));
-    EXPECT_EQ(run.texts.at(online::SponsorNow), "Sponsor Now");
-    EXPECT_EQ(run.texts.at(online::SponsorMore), "More Information");
-    EXPECT_EQ(run.texts.at(online::SponsorLater), "Sponsor Later");
+    EXPECT_EQ(run.texts.at(resources::SponsorText), english("[sponsor_body]"));
+    EXPECT_EQ(run.texts.at(resources::SponsorNow), "Sponsor Now");
+    EXPECT_EQ(run.texts.at(resources::SponsorMore), "More Information");
+    EXPECT_EQ(run.texts.at(resources::SponsorLater), "Sponsor Later");
     EXPECT_TRUE(run.ended);
 
     EXPECT_EQ(sponsorSetting(), 1u);
@@ -49,7 +49,7 @@ TEST_F(DialogsTest, SponsorNowStoresTheClickAndOpensTheSponsorLinkWithoutStartin
 
 TEST_F(DialogsTest, SponsorLaterApprovesTheStartAndStoresNothing)
 {
-    dialogs.press(online::SponsorLater);
+    dialogs.press(resources::SponsorLater);
     online::offerSponsorClick(owner, startApproved);
     EXPECT_TRUE(lastRun().ended);
     EXPECT_TRUE(startApproved);
@@ -59,7 +59,7 @@ TEST_F(DialogsTest, SponsorLaterApprovesTheStartAndStoresNothing)
 
 TEST_F(DialogsTest, MoreInformationShowsAMessageBoxAndTheDialogStays)
 {
-    dialogs.press(online::SponsorMore);
+    dialogs.press(resources::SponsorMore);
     online::offerSponsorClick(owner, startApproved);
 
     const platform::HeadlessDialogRun& run = lastRun();
@@ -77,7 +77,7 @@ TEST_F(DialogsTest, AMovedDialogPresentsTheMainWindowAgain)
     int paints = ownerWindow().paints;
     dialogs.move();
     dialogs.move();
-    dialogs.press(online::SponsorLater);
+    dialogs.press(resources::SponsorLater);
     online::offerSponsorClick(owner, startApproved);
     EXPECT_EQ(ownerWindow().paints, paints + 2);
 }
@@ -94,9 +94,9 @@ TEST_F(DialogsTest, RegistrationQuestionAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.yes)
-            dialogs.press(online::QuestionYes);
+            dialogs.press(resources::QuestionYes);
         else if (c.pressNo)
-            dialogs.press(online::QuestionNo);
+            dialogs.press(resources::QuestionNo);
         else
             dialogs.close();
         EXPECT_EQ(online::askToRegister(owner), c.expected);
@@ -105,10 +105,10 @@ TEST_F(DialogsTest, RegistrationQuestionAnswers)
         EXPECT_EQ(run.templateId, 135);
         EXPECT_TRUE(run.ended);
         EXPECT_EQ(run.caption, "Register your score");
-        EXPECT_EQ(run.texts.at(online::QuestionText), english("[regquery_body]"));
-        EXPECT_EQ(run.texts.at(online::QuestionYes), "Yes");
-        EXPECT_EQ(run.texts.at(online::QuestionNo), "No");
-        EXPECT_EQ(run.focus, online::QuestionYes);
+        EXPECT_EQ(run.texts.at(resources::QuestionText), english("[regquery_body]"));
+        EXPECT_EQ(run.texts.at(resources::QuestionYes), "Yes");
+        EXPECT_EQ(run.texts.at(resources::QuestionNo), "No");
+        EXPECT_EQ(run.focus, resources::QuestionYes);
     }
 }
 
@@ -118,15 +118,15 @@ TEST_F(DialogsTest, InfoShowsHeadingAndBodyAndOkClearsBoth)
     const char* body = "Line one\r\nLine two";
     // Escape does not close the page; only its OK button does.
     dialogs.close();
-    dialogs.press(online::InfoOk);
+    dialogs.press(resources::InfoOk);
     online::showInfo(owner, heading, body);
 
     const platform::HeadlessDialogRun& run = lastRun();
     EXPECT_EQ(run.templateId, 129);
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.caption, "Game rules");
-    EXPECT_EQ(run.texts.at(online::InfoText), "Line one\r\nLine two");
-    EXPECT_EQ(run.texts.at(online::InfoOk), "OK");
+    EXPECT_EQ(run.texts.at(resources::InfoText), "Line one\r\nLine two");
+    EXPECT_EQ(run.texts.at(resources::InfoOk), "OK");
     EXPECT_EQ(heading, nullptr);
     EXPECT_EQ(body, nullptr);
 }
@@ -182,7 +182,7 @@ protected:
 TEST_F(ApplicationDialogsTest, AFreshPlayerStartsAMatchThroughTheSponsorDialog)
 {
     // Sponsor now: the click is stored, the match does not start yet.
-    dialogs.press(online::SponsorNow);
+    dialogs.press(resources::SponsorNow);
     window().chooseMenuItem(app::CmdStartGame);
     application->pass();
     application->pass();
@@ -200,7 +200,7 @@ TEST_F(ApplicationDialogsTest, AFreshPlayerStartsAMatchThroughTheSponsorDialog)
 
 TEST_F(ApplicationDialogsTest, SponsorLaterStartsTheMatch)
 {
-    dialogs.press(online::SponsorLater);
+    dialogs.press(resources::SponsorLater);
     window().chooseMenuItem(app::CmdStartGame);
     application->pass();
     application->pass();

@@ -1,9 +1,9 @@
 // One dialog built and driven for real over Qt Widgets.
-#include "online/dialog_templates.h"
 #include "online/dialogs.h"
 #include "online/links.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_install.h"
+#include "resources/dialogs.h"
 #include "tests/online/online_fixture.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "platform/dialog.h"
 
-namespace online {
+namespace resources {
 
 // Info page.
 enum : int { InfoDialogId = 129, InfoOk = 1, InfoText = 1007 };
@@ -17,4 +17,4 @@ const platform::DialogTemplate& infoTemplate();
 const platform::DialogTemplate& questionTemplate();
 const platform::DialogTemplate& sponsorTemplate();
 
-} // namespace online
+} // namespace resources

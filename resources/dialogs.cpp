@@ -1,6 +1,6 @@
-#include "online/dialog_templates.h"
+#include "resources/dialogs.h"
 
-namespace online {
+namespace resources {
 
 using platform::ControlKind;
 
@@ -36,4 +36,4 @@ const platform::DialogTemplate& sponsorTemplate()
 }
 // clang-format on
 
-} // namespace online
+} // namespace resources

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_window.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,15 +15,23 @@
 
 namespace platform {
 
-int dialogUnitsToPixelsX(int units)
-{
-    return units * 3 / 2;
-}
-
-int dialogUnitsToPixelsY(int units)
-{
-    return units * 13 / 8;
-}
+// Dialog units follow the dialog's font, as on the original's platform: a
+// horizontal unit is a quarter of the average character width, a vertical
+// unit an eighth of the character height. Templates then fit their texts
+// whatever font the desktop substitutes.
+struct DialogUnits {
+    explicit DialogUnits(const QFont& font)
+    {
+        QFontMetrics metrics(font);
+        int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        baseX = (letters / 26 + 1) / 2;
+        baseY = metrics.height();
+    }
+    int x(int units) const { return units * baseX / 4; }
+    int y(int units) const { return units * baseY / 8; }
+    int baseX = 6;
+    int baseY = 13;
+};
 
 namespace {
 
@@ -37,7 +46,7 @@ std::string fromQtLines(QString text)
     return cp1252FromUtf8(text.replace("\n", "\r\n").toStdString());
 }
 
-QWidget* makeControl(const ControlTemplate& control, QDialog& dialog)
+QWidget* makeControl(const ControlTemplate& control, QDialog& dialog, const DialogUnits& units)
 {
     QWidget* widget = nullptr;
     switch (control.kind) {
@@ -84,8 +93,7 @@ QWidget* makeControl(const ControlTemplate& control, QDialog& dialog)
     }
     }
     widget->setObjectName(QString::number(control.id));
-    widget->setGeometry(dialogUnitsToPixelsX(control.x), dialogUnitsToPixelsY(control.y),
-                        dialogUnitsToPixelsX(control.width), dialogUnitsToPixelsY(control.height));
+    widget->setGeometry(units.x(control.x), units.y(control.y), units.x(control.width), units.y(control.height));
     return widget;
 }
 
@@ -98,12 +106,14 @@ public:
         if (dialog.systemMenu)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         setWindowFlags(flags);
+        // The original's small dialog font.
         QFont small = font();
         small.setPointSize(8);
         setFont(small);
-        setFixedSize(dialogUnitsToPixelsX(dialog.width), dialogUnitsToPixelsY(dialog.height));
+        DialogUnits units(small);
+        setFixedSize(units.x(dialog.width), units.y(dialog.height));
         for (const ControlTemplate& control : dialog.controls) {
-            QWidget* widget = makeControl(control, *this);
+            QWidget* widget = makeControl(control, *this, units);
             controls_[control.id] = widget;
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
                 int id = control.id;

@@ -72,6 +72,8 @@ TEST_F(QtDialogTest, SponsorDialogShowsItsTextsAndLaterApprovesTheStart)
 {
     std::string caption, body, later, now;
     QRect laterGeometry;
+    QSize dialogSize;
+    int laterTextWidth = 0;
     whenShown([&](QDialog& dialog) {
         caption = shown(dialog.windowTitle());
         body = shown(dialog.findChild<QPlainTextEdit*>("1013")->toPlainText());
@@ -79,6 +81,8 @@ TEST_F(QtDialogTest, SponsorDialogShowsItsTextsAndLaterApprovesTheStart)
         QPushButton* laterButton = dialog.findChild<QPushButton*>("2");
         later = shown(laterButton->text());
         laterGeometry = laterButton->geometry();
+        dialogSize = dialog.size();
+        laterTextWidth = laterButton->fontMetrics().horizontalAdvance(laterButton->text());
         laterButton->click();
     });
     online::offerSponsorClick(*owner, startApproved);
@@ -87,8 +91,13 @@ TEST_F(QtDialogTest, SponsorDialogShowsItsTextsAndLaterApprovesTheStart)
     EXPECT_EQ(body, swedish("[sponsor_body]"));
     EXPECT_EQ(now, "Sponsra Nu");
     EXPECT_EQ(later, "Sponsra Senare");
-    // 144,93 78x14 dialog units.
-    EXPECT_EQ(laterGeometry, QRect(216, 151, 117, 22));
+    // 144,93 78x14 of a 229 x 114 dialog, in units of the dialog's font; the
+    // caption fits its button.
+    EXPECT_NEAR(laterGeometry.x() * 229.0 / dialogSize.width(), 144, 1.5);
+    EXPECT_NEAR(laterGeometry.width() * 229.0 / dialogSize.width(), 78, 1.5);
+    EXPECT_NEAR(laterGeometry.y() * 114.0 / dialogSize.height(), 93, 1.5);
+    EXPECT_NEAR(laterGeometry.height() * 114.0 / dialogSize.height(), 14, 1.5);
+    EXPECT_LT(laterTextWidth, laterGeometry.width());
     EXPECT_TRUE(startApproved);
     EXPECT_EQ(text::settings().getDword("sponsor"), 0u);
 }

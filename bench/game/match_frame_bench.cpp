@@ -1,5 +1,6 @@
 // One frame of a match (tick, logic and drawing, four monsters on the ice)
 // against a memcpy of the 440 x 330 framebuffer, in the same run.
+#include "bench/support/bench_support.h"
 #include "game/goalie.h"
 #include "game/hockey_game.h"
 #include "game/player_skater.h"
@@ -9,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,55 +79,17 @@ void BM_MemcpyFramebuffer(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyFramebuffer);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
-double timeOf(const Collector& c, const std::string& name)
-{
-    auto median = c.nanoseconds.find(name + "_median");
-    if (median != c.nanoseconds.end())
-        return median->second;
-    auto single = c.nanoseconds.find(name);
-    return single != c.nanoseconds.end() ? single->second : 0.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The machine is shared: by default the median of five repetitions.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions.data());
-        args.push_back(aggregates.data());
-    }
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!benchsupport::initialize(argc, argv))
         return 1;
-    Collector collector;
+    benchsupport::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    const double frame = timeOf(collector, "BM_MatchFrame");
-    const double copy = timeOf(collector, "BM_MemcpyFramebuffer");
-    if (frame > 0 && copy > 0) {
-        const double ratio = frame / copy;
-        std::printf("\nmatch frame / memcpy of the framebuffer (median CPU times): %.2f  (goal <= 5.00: %s)\n", ratio,
-                    ratio <= 5.0 ? "met" : "NOT MET");
-    }
+    std::printf("\nmedian CPU times, ours / theirs:\n");
+    benchsupport::printRatio(collector, "match frame / memcpy of the framebuffer", "BM_MatchFrame",
+                             "BM_MemcpyFramebuffer", 5.0);
     benchmark::Shutdown();
     return 0;
 }

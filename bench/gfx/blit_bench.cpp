@@ -1,5 +1,6 @@
 // The blitter against memcpy and SDL's 8-bit blits on the same pixels, and the
 // pixel-exact collision test. Prints the ratios the drawing budget depends on.
+#include "bench/support/bench_support.h"
 #include "gfx/bitmap.h"
 #include "gfx/image_set.h"
 #include "gfx/sprite.h"
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,65 +231,27 @@ void BM_PixelExactCollisionHit(benchmark::State& state)
 }
 BENCHMARK(BM_PixelExactCollisionHit);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
-void printRatio(const Collector& c, const char* what, const char* ours, const char* theirs, double goal)
-{
-    auto find = [&](const std::string& name) {
-        auto median = c.nanoseconds.find(name + "_median");
-        return median != c.nanoseconds.end() ? median : c.nanoseconds.find(name);
-    };
-    auto a = find(ours), b = find(theirs);
-    if (a == c.nanoseconds.end() || b == c.nanoseconds.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    if (goal > 0)
-        std::printf("  %-46s %6.2f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
-    else
-        std::printf("  %-46s %6.2f\n", what, ratio);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The machine is shared: by default take the median of five repetitions.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions.data());
-        args.push_back(aggregates.data());
-    }
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!benchsupport::initialize(argc, argv))
         return 1;
     const gfx::Bitmap& sprite = *fixture().sprites.image(0);
     std::printf("sprite %dx%d: %zu runs, run list %s\n", sprite.width, sprite.height,
                 sprite.runList() ? sprite.runList()->size() : size_t{0}, sprite.hasRuns() ? "yes" : "no");
-    Collector collector;
+    benchsupport::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     std::printf("\nratios of median CPU times, ours / theirs (the machine is shared, so CPU time, not wall time):\n");
-    printRatio(collector, "run copy 80x80 / SDL RLE blit", "BM_RunCopySprite", "BM_SdlRleBlitSprite", 1.0);
-    printRatio(collector, "opaque full frame / memcpy", "BM_OpaqueCopyFullFrame", "BM_MemcpyFullFrame", 1.3);
-    printRatio(collector, "keyed copy 80x80 / SDL keyed blit", "BM_KeyedCopySprite", "BM_SdlKeyedBlitSprite", 0);
-    printRatio(collector, "run copy 80x80 / keyed copy", "BM_RunCopySprite", "BM_KeyedCopySprite", 0);
-    printRatio(collector, "opaque full frame / SDL full-frame blit", "BM_OpaqueCopyFullFrame", "BM_SdlBlitFullFrame",
-               0);
+    benchsupport::printRatio(collector, "run copy 80x80 / SDL RLE blit", "BM_RunCopySprite", "BM_SdlRleBlitSprite",
+                             1.0);
+    benchsupport::printRatio(collector, "opaque full frame / memcpy", "BM_OpaqueCopyFullFrame", "BM_MemcpyFullFrame",
+                             1.3);
+    benchsupport::printRatio(collector, "keyed copy 80x80 / SDL keyed blit", "BM_KeyedCopySprite",
+                             "BM_SdlKeyedBlitSprite", 0);
+    benchsupport::printRatio(collector, "run copy 80x80 / keyed copy", "BM_RunCopySprite", "BM_KeyedCopySprite", 0);
+    benchsupport::printRatio(collector, "opaque full frame / SDL full-frame blit", "BM_OpaqueCopyFullFrame",
+                             "BM_SdlBlitFullFrame", 0);
     benchmark::Shutdown();
     return 0;
 }

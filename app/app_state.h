@@ -34,16 +34,14 @@ struct AppState {
     bool musicEnabled = true;
     bool soundEffectsEnabled = true;
     bool ambienceRunning = false; // the looping crowd sound has been started
-    // Highest score at a game over in this run; its words are those the
-    // score registration sends.
+    // Highest score at a game over in this run; its words live in the
+    // registration record, which sends them.
     gfx::CheckedCounter bestScore;
-    uint32_t bestScoreWords[2] = {0, 0};
     uint32_t bestScorePlayTime = 0; // ms
     int32_t bestScoreTeam = 0;
     uint32_t runPlayTime = 0;    // ms spent in matches during this run
     uint32_t storedPlayTime = 0; // ms of earlier runs
     bool startApproved = false;  // a match may begin
-    std::string lastLogin;       // pre-fills the log-in name; from setting "lastLogin"
     const char* infoHeading = nullptr;
     const char* infoBody = nullptr;
 };

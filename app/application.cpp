@@ -3,7 +3,9 @@
 #include "app/app_state.h"
 #include "app/keyboard.h"
 #include "gfx/draw_target.h"
+#include "online/computer_id.h"
 #include "online/links.h"
+#include "online/registration.h"
 #include "platform/clock.h"
 #include "resources/menus.h"
 #include "text/localizer.h"
@@ -71,11 +73,18 @@ void Application::startUp()
     while (keys->asyncKeyState(platform::KeyEnter) != 0)
         platform::clock().sleep(1);
 
-    // The registration record: the best score keeps its words there.
-    state.bestScore.bindStorage(state.bestScoreWords);
-    state.lastLogin.clear();
+    // The registration record: the best score keeps its words there. The
+    // counter lets go of the record while it is cleared, so clearing cannot
+    // look like tampering.
+    online::ensureComputerId();
+    online::RegistrationRecord& record = online::registrationRecord();
+    state.bestScore.bindStorage(nullptr);
+    record.clear();
+    state.bestScore.bindStorage(record.bestScoreWords);
+    record.gameId = online::GameId;
+    record.version = 1;
     if (const char* login = settings.getString("lastLogin"))
-        state.lastLogin = std::string(login).substr(0, LoginNameLimit);
+        record.userName = std::string(login).substr(0, LoginNameLimit);
     state.bestScore.set(0);
     state.bestScorePlayTime = 0;
 

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/dialogs.h"
 #include "game/hockey_game.h"
+#include "platform/curl/curl_http.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/qt/qt_install.h"
 #include "platform/sdl/sdl_audio.h"
@@ -13,6 +14,8 @@ int main()
     platform::installQtWindowSystem();
     platform::installQtRegistry();
     platform::installQtShell();
+    platform::installQtMachine();
+    platform::installCurlHttp();
     resources::installEmbedded();
     // Without a sound device or a soundfont the game runs silent.
     if (platform::installSdlAudio())

@@ -1,7 +1,7 @@
 // A persistent key of named values, in the registry's terms: a path such as
-// "SOFTWARE\tolvar\Puckvale" and values of type DWORD or SZ. The values come
-// back as the registry would give them: 4 little-endian bytes for a DWORD, the
-// text and its terminating zero for an SZ.
+// "SOFTWARE\tolvar\Puckvale" and values of type DWORD, SZ or BINARY. The values
+// come back as the registry would give them: 4 little-endian bytes for a DWORD,
+// the text and its terminating zero for an SZ, the bytes as stored for a BINARY.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-enum class ValueType { Dword, String };
+enum class ValueType { Dword, String, Binary };
 
 class RegistryKey {
 public:

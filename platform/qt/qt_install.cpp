@@ -1,6 +1,7 @@
 #include "platform/qt/qt_install.h"
 
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_machine.h"
 #include "platform/qt/qt_registry.h"
 #include "platform/qt/qt_shell.h"
 #include "platform/qt/qt_window.h"
@@ -36,6 +37,12 @@ void installQtShell()
 {
     static QtShell shell;
     setShell(&shell);
+}
+
+void installQtMachine()
+{
+    static QtMachine machine;
+    setMachine(&machine);
 }
 
 } // namespace platform

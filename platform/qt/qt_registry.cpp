@@ -27,6 +27,11 @@ public:
         if (!settings_.contains(key))
             return false;
         QVariant value = settings_.value(key);
+        if (value.typeId() == QMetaType::QByteArray) {
+            QByteArray raw = value.toByteArray();
+            bytes.assign(raw.begin(), raw.end());
+            return true;
+        }
         bool isNumber = false;
         qulonglong number =
             value.toString().startsWith("dword:") ? value.toString().mid(6).toULongLong(&isNumber, 16) : 0;
@@ -51,6 +56,9 @@ public:
             for (size_t i = 0; i < bytes.size() && i < 4; ++i)
                 number |= static_cast<uint32_t>(bytes[i]) << (8 * i);
             settings_.setValue(key, QString("dword:%1").arg(number, 8, 16, QChar(u'0')));
+        } else if (type == ValueType::Binary) {
+            // Kept as a byte array, which the INI file holds byte for byte.
+            settings_.setValue(key, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
         } else {
             std::string text(bytes.begin(), bytes.end());
             text = text.substr(0, text.find('\0'));

@@ -1,0 +1,204 @@
+#include "loopback_server.h"
+#include "online/hosts.h"
+#include "online/http_transport.h"
+#include "platform/curl/curl_http.h"
+#include "platform/headless/headless_http.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Every test begins with no library loaded and posts to the loopback server.
+class TransportTest : public ::testing::Test {
+protected:
+    void SetUp() override { online::forgetHttpLibraryForTesting(); }
+    void TearDown() override
+    {
+        platform::setHttpLoader(nullptr);
+        online::forgetHttpLibraryForTesting();
+        online::useScoreServerForTesting(online::ScoreHost, 80);
+    }
+    void useCurl(const char* libraryName = platform::CurlLibraryName)
+    {
+        loader = std::make_unique<platform::CurlHttpLoader>(libraryName);
+        platform::setHttpLoader(loader.get());
+    }
+
+    std::unique_ptr<platform::CurlHttpLoader> loader;
+    online::RegistrationRecord record;
+};
+
+TEST_F(TransportTest, MissingLibraryFailsWithMinusOneAndIsLookedForAgain)
+{
+    useCurl("libpuckvale-no-such-curl.so.4");
+    EXPECT_FALSE(online::openScoreConnection(record));
+    EXPECT_EQ(record.resultCode, -1);
+    EXPECT_EQ(record.statusText, "Kunde inte hitta WinInet.dll");
+
+    platform::HeadlessHttpLoader headless;
+    platform::setHttpLoader(&headless);
+    EXPECT_FALSE(online::openScoreConnection(record));
+    EXPECT_FALSE(online::openScoreConnection(record));
+    EXPECT_EQ(headless.loadAttempts, 2);
+    // Without a library an address goes to the browser as it is.
+    EXPECT_EQ(online::canonicalizeUrl("http://h/a b"), "http://h/a b");
+}
+
+TEST_F(TransportTest, LibraryWithoutTheEntryPointsNamesTheFirstMissing)
+{
+    useCurl("libc.so.6"); // loads, but is not libcurl
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(online::openScoreConnection(record));
+        EXPECT_EQ(record.resultCode, -1);
+        EXPECT_EQ(record.statusText, "Kunde inte hitta funktionen InternetOpenA i WinInet.dll");
+    }
+}
+
+// A library that lacks one entry point and fails the test if anything of it is used.
+class LibraryWithout final : public platform::HttpLibrary, public platform::HttpLoader {
+public:
+    explicit LibraryWithout(std::string missing) : missing_(std::move(missing)) {}
+    HttpLibrary* load() override { return this; }
+    bool resolve(const std::string& entry) override
+    {
+        resolved.push_back(entry);
+        return entry != missing_;
+    }
+    platform::HttpHandle internetOpen(const std::string&) override { return used(); }
+    platform::HttpHandle internetConnect(platform::HttpHandle, const std::string&, uint16_t, const std::string&,
+                                         const std::string&) override
+    {
+        return used();
+    }
+    platform::HttpHandle httpOpenRequest(platform::HttpHandle, const std::string&, const std::string&) override
+    {
+        return used();
+    }
+    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&) override { return used(); }
+    bool internetReadFile(platform::HttpHandle, char*, uint32_t, uint32_t&) override { return used(); }
+    uint32_t internetGetLastResponseInfo(std::string&) override { return used() ? 1 : 0; }
+    void internetCloseHandle(platform::HttpHandle) override { used(); }
+    bool internetCanonicalizeUrl(const std::string&, std::string&, size_t) override { return used(); }
+
+    std::vector<std::string> resolved;
+
+private:
+    platform::HttpHandle used()
+    {
+        ADD_FAILURE() << "an entry point of a library with a missing one was used";
+        return nullptr;
+    }
+    std::string missing_;
+};
+
+TEST_F(TransportTest, MissingCanonicalizeFailsEveryOpenAndNothingIsCalled)
+{
+    LibraryWithout library("InternetCanonicalizeUrlA");
+    platform::setHttpLoader(&library);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(online::openScoreConnection(record));
+        EXPECT_EQ(record.resultCode, -1);
+        EXPECT_EQ(record.statusText, "Kunde inte hitta funktionen InternetCanonicalizeUrlA i WinInet.dll");
+    }
+    const std::vector<std::string> order = {
+        "InternetOpenA",    "InternetConnectA", "InternetReadFile",    "InternetGetLastResponseInfoA",
+        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle", "InternetCanonicalizeUrlA"};
+    EXPECT_EQ(library.resolved, order); // looked up once, in this order
+    EXPECT_EQ(online::canonicalizeUrl("http://h/a b"), "http://h/a b");
+    std::string reply;
+    EXPECT_FALSE(online::postForm(record, "/r0005.asp", "a=1", reply));
+    EXPECT_EQ(record.resultCode, -1);
+}
+
+TEST_F(TransportTest, PostSendsTheFormAndReadsTheReply)
+{
+    net_test::LoopbackServer server;
+    std::string method, path, contentType, agent, body;
+    server.server.Post("/r0005.asp", [&](const httplib::Request& request, httplib::Response& response) {
+        method = request.method;
+        path = request.path;
+        contentType = request.get_header_value("Content-Type");
+        agent = request.get_header_value("User-Agent");
+        body = request.body;
+        response.set_content("0\r\n1", "text/plain");
+    });
+    server.start();
+    useCurl();
+    online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(server.port));
+
+    ASSERT_TRUE(online::openScoreConnection(record)) << record.statusText;
+    std::string reply;
+    EXPECT_TRUE(online::postForm(record, "/r0005.asp", std::string("f1=41&f2=22\0x", 13), reply));
+    online::closeScoreConnection();
+    EXPECT_EQ(reply, "0\r\n1");
+    EXPECT_EQ(method, "POST");
+    EXPECT_EQ(path, "/r0005.asp");
+    EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(agent, "VudeViza");
+    EXPECT_EQ(body, std::string("f1=41&f2=22\0x", 13)); // by its length, not up to a zero
+}
+
+TEST_F(TransportTest, ReplyIsReadOnceAndCutAfter16383Bytes)
+{
+    net_test::LoopbackServer server;
+    std::string answer;
+    server.server.Post("/r0005.asp", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(answer, "text/plain");
+    });
+    server.start();
+    useCurl();
+    online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(server.port));
+
+    for (size_t size : {size_t(20000), size_t(16383), size_t(0)}) {
+        answer = std::string(size, 'r');
+        ASSERT_TRUE(online::openScoreConnection(record));
+        std::string reply = "old";
+        EXPECT_TRUE(online::postForm(record, "/r0005.asp", "", reply));
+        online::closeScoreConnection();
+        EXPECT_EQ(reply.size(), std::min<size_t>(size, 16383));
+    }
+}
+
+TEST_F(TransportTest, RefusedConnectionLeavesAFailureThatIsNoResultCode)
+{
+    // A port that was free a moment ago and has nobody listening on it.
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    int port = ntohs(address.sin_port);
+    close(socket);
+    useCurl();
+    online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(port));
+    ASSERT_TRUE(online::openScoreConnection(record)); // nothing goes over the network yet
+    std::string reply = "untouched";
+    EXPECT_FALSE(online::postForm(record, "/r0005.asp", "f1=", reply));
+    online::closeScoreConnection();
+    EXPECT_EQ(reply, "untouched");
+    // Never a code the server could send (0 or 1 would read as accepted).
+    EXPECT_GT(record.resultCode, 12000);
+    EXPECT_FALSE(record.statusText.empty());
+    EXPECT_LE(record.statusText.size(), 127u);
+}
+
+TEST_F(TransportTest, CanonicalFormEscapesSpacesAndKeepsTheQuery)
+{
+    useCurl();
+    ASSERT_TRUE(online::openScoreConnection(record));
+    std::string canonical = online::canonicalizeUrl(
+        "http://www.tolvar.example/sendgamefromgame.asp?computerid=AB&gameid=22&from=an na@x.example&to=b&c");
+    online::closeScoreConnection();
+    EXPECT_EQ(canonical.find(' '), std::string::npos) << canonical;
+    EXPECT_EQ(canonical, "http://www.tolvar.example/sendgamefromgame.asp?computerid=AB&gameid=22&from=an+na@x.example"
+                         "&to=b&c");
+    EXPECT_EQ(online::canonicalizeUrl("http://h/a b/c"), "http://h/a%20b/c");
+}
+
+} // namespace

@@ -11,6 +11,22 @@ bool OnlineDialogs::askToRegister(gfx::MainWindow& owner)
     return online::askToRegister(owner);
 }
 
+void OnlineDialogs::logIn(gfx::MainWindow& owner)
+{
+    AppState& state = appState();
+    Game* game = currentGame ? currentGame() : nullptr;
+    online::logIn(owner, {state.bestScore, state.bestScorePlayTime, state.bestScoreTeam,
+                          state.storedPlayTime + state.runPlayTime, [game] {
+                              if (game)
+                                  game->resetScore();
+                          }});
+}
+
+void OnlineDialogs::sendGame(gfx::MainWindow& owner)
+{
+    online::sendGame(owner);
+}
+
 void OnlineDialogs::showInfo(gfx::MainWindow& owner, const char*& heading, const char*& body)
 {
     online::showInfo(owner, heading, body);

@@ -2,6 +2,10 @@
 // open no frame runs; afterwards the loop resynchronises the frame driver.
 #pragma once
 
+#include "app/game.h"
+
+#include <functional>
+
 namespace gfx {
 class MainWindow;
 }
@@ -20,16 +24,18 @@ public:
     virtual void sendGame(gfx::MainWindow& owner) = 0;
 };
 
-// The program's dialogs. The log-in and send-game dialogs come with the
-// online functions (score registration, send-game); until then they open
-// nothing.
+// The program's dialogs.
 class OnlineDialogs final : public Dialogs {
 public:
     bool askToRegister(gfx::MainWindow& owner) override;
-    void logIn(gfx::MainWindow&) override {}
+    void logIn(gfx::MainWindow& owner) override;
     void showInfo(gfx::MainWindow& owner, const char*& heading, const char*& body) override;
     void sponsor(gfx::MainWindow& owner) override;
-    void sendGame(gfx::MainWindow&) override {}
+    void sendGame(gfx::MainWindow& owner) override;
+
+    // The game being played when the log-in dialog opens; an accepted
+    // registration resets its score.
+    std::function<Game*()> currentGame;
 };
 
 // Info pages as the layer's message box and no other dialog: for harnesses

@@ -27,6 +27,8 @@ public:
     virtual int32_t team() const = 0;       // 0-11, 12 for none
     virtual void setTeam(int32_t team) = 0;
     virtual int32_t score() const = 0;
+    // A registered score is spent.
+    virtual void resetScore() = 0;
     virtual uint32_t matchPlayTime() const = 0;
     // After a modal dialog: the match clock does not count the time it was open.
     virtual void skipClockPause() = 0;

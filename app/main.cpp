@@ -23,6 +23,7 @@ int main()
 
     app::OnlineDialogs dialogs;
     app::Application application(game::makeHockeyGame, dialogs);
+    dialogs.currentGame = [&application] { return &application.driver().game(); };
     application.run();
     return 0;
 }

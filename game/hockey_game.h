@@ -49,6 +49,7 @@ public:
     int32_t team() const override { return chosenTeam; }
     void setTeam(int32_t team) override { chosenTeam = team; }
     int32_t score() const override { return match.score.get(); }
+    void resetScore() override { match.score.set(0); }
     uint32_t matchPlayTime() const override { return matchPlayTimeMs; }
     void skipClockPause() override { clock.skipPause(); }
 

@@ -1,7 +1,10 @@
 #include "online/dialogs.h"
 
+#include "gfx/checked_counter.h"
 #include "gfx/main_window.h"
 #include "online/links.h"
+#include "online/registration.h"
+#include "platform/clock.h"
 #include "resources/dialogs.h"
 #include "text/localizer.h"
 #include "text/settings.h"
@@ -118,6 +121,146 @@ private:
     bool& startApproved_;
 };
 
+// The longest user name and password the server keeps.
+constexpr size_t UserNameLimit = 64;
+constexpr size_t PasswordLimit = 16;
+// The caption is composed in a buffer of this size, terminator included.
+constexpr size_t CaptionLimit = 100;
+// The longest e-mail address the send-game dialog passes on.
+constexpr size_t AddressLimit = 99;
+
+class LogIn final : public OwnedProcedure {
+public:
+    LogIn(gfx::MainWindow& owner, const ScoreToRegister& score) : OwnedProcedure(owner), score_(score) {}
+    void init(Dialog& dialog) override
+    {
+        std::string caption =
+            lookup("[reg_head_begin]") + std::to_string(score_.bestScore.get()) + lookup("[reg_head_end]");
+        dialog.setCaption(caption.substr(0, CaptionLimit - 1));
+        dialog.setText(LogInText, lookup("[reg_body]"));
+        dialog.setText(LogInUserName, record_.userName);
+        dialog.setText(LogInPassword, record_.password);
+        dialog.setText(LogInSend, lookup("[ok]"));
+        dialog.setText(LogInCancel, lookup("[cancel]"));
+        dialog.setText(LogInNewUser, lookup("[reg_newuser_btn]"));
+        dialog.setText(LogInUserGroup, lookup("[reg_user_grp]"));
+        dialog.setText(LogInPasswordGroup, lookup("[reg_passwd_grp]"));
+        if (record_.userName.empty())
+            dialog.focus(LogInUserName);
+        else if (record_.password.empty())
+            dialog.focus(LogInPassword);
+        else
+            dialog.focus(LogInSend);
+    }
+    void command(Dialog& dialog, int id) override
+    {
+        switch (id) {
+        case LogInNewUser:
+            openInBrowser(redirectLink(NewUserButton));
+            break;
+        case LogInCancel:
+            dialog.end(id);
+            break;
+        case LogInSend:
+            send(dialog);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    void send(Dialog& dialog)
+    {
+        record_.userName = dialog.text(LogInUserName).substr(0, UserNameLimit);
+        record_.password = dialog.text(LogInPassword).substr(0, PasswordLimit);
+        platform::clock().sleep(10);
+        if (record_.userName.empty() || record_.password.empty())
+            return;
+
+        record_.score = score_.bestScore.get();
+        record_.bestPlayTime = score_.bestPlayTime;
+        record_.totalPlayTime = score_.totalPlayTime;
+        record_.tampered = gfx::tamperFlag();
+        record_.bestTeam = score_.bestTeam;
+        dialog.setText(LogInSend, lookup("[reg_sending_btn]"));
+        registerScore(record_);
+        record_.score = 0;
+
+        // An out-of-date program is told so; a score it sent still counts.
+        if (record_.version > 1) {
+            openVersionPage(record_.version);
+            dialog.end(LogInSend);
+        }
+        switch (record_.resultCode) {
+        case 0:
+        case 1:
+            accept(dialog);
+            break;
+        case -1:
+            dialog.setText(LogInSend, lookup("[reg_again_btn]"));
+            openDownloadPage();
+            break;
+        case 2:
+            dialog.setText(LogInSend, lookup("[reg_again_btn]"));
+            openInBrowser(redirectLink(NewUserButton));
+            break;
+        case 3:
+            dialog.setText(LogInSend, lookup("[reg_again_btn]"));
+            openPasswordReminder(record_.userName);
+            break;
+        default:
+            break;
+        }
+    }
+    void accept(Dialog& dialog)
+    {
+        if (score_.resetGameScore)
+            score_.resetGameScore();
+        score_.bestScore.set(0);
+        platform::MessageBoxAnswer answer =
+            dialog.messageBox(lookup("[regok_body]"), lookup("[regok_head]"), platform::MessageBoxButtons::OkCancel);
+        text::settings().setString("lastLogin", record_.userName.c_str());
+        if (answer == platform::MessageBoxAnswer::Ok)
+            openUserPage(GameId, record_.userName, record_.password);
+        dialog.end(LogInSend);
+    }
+
+    const ScoreToRegister& score_;
+    RegistrationRecord& record_ = registrationRecord();
+};
+
+class SendGame final : public OwnedProcedure {
+public:
+    using OwnedProcedure::OwnedProcedure;
+    void init(Dialog& dialog) override
+    {
+        dialog.setCaption(lookup("[sendgame_head]"));
+        dialog.setText(SendGameText, lookup("[sendgame_body]"));
+        dialog.setText(SendGameSend, lookup("[sendgame_send]"));
+        dialog.setText(SendGameCancel, lookup("[cancel]"));
+        dialog.setText(SendGameSenderGroup, lookup("[sendgame_sender]"));
+        dialog.setText(SendGameRecipientGroup, lookup("[sendgame_recipient]"));
+        dialog.setText(SendGameSender, registrationRecord().userName);
+    }
+    void command(Dialog& dialog, int id) override
+    {
+        if (id == SendGameCancel) {
+            dialog.end(id);
+            return;
+        }
+        if (id != SendGameSend)
+            return;
+        std::string sender = dialog.text(SendGameSender).substr(0, AddressLimit);
+        std::string recipient = dialog.text(SendGameRecipient).substr(0, AddressLimit);
+        openSendGamePage(GameId, sender, recipient);
+        if (dialog.messageBox(lookup("[sent_body]"), lookup("[sent_head]"), platform::MessageBoxButtons::YesNo) ==
+            platform::MessageBoxAnswer::No)
+            dialog.end(id);
+        dialog.setText(SendGameRecipient, "");
+    }
+};
+
 } // namespace
 
 bool askToRegister(gfx::MainWindow& owner)
@@ -135,6 +278,16 @@ void showInfo(gfx::MainWindow& owner, const char*& heading, const char*& body)
 void offerSponsorClick(gfx::MainWindow& owner, bool& startApproved)
 {
     Sponsor(owner, startApproved).run(sponsorTemplate());
+}
+
+void logIn(gfx::MainWindow& owner, const ScoreToRegister& score)
+{
+    LogIn(owner, score).run(logInTemplate());
+}
+
+void sendGame(gfx::MainWindow& owner)
+{
+    SendGame(owner).run(sendGameTemplate());
 }
 
 } // namespace online

@@ -38,6 +38,7 @@ public:
     int32_t team() const override { return teamNumber; }
     void setTeam(int32_t t) override { teamNumber = t; }
     int32_t score() const override { return points; }
+    void resetScore() override { points = 0; }
     uint32_t matchPlayTime() const override { return playTime; }
     void skipClockPause() override { ++log_.clockSkips; }
 

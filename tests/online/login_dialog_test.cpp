@@ -1,0 +1,278 @@
+#include "gfx/checked_counter.h"
+#include "online/computer_id.h"
+#include "online/dialogs.h"
+#include "online/hosts.h"
+#include "online/http_transport.h"
+#include "online/links.h"
+#include "online/registration.h"
+#include "platform/curl/curl_http.h"
+#include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_http.h"
+#include "platform/headless/headless_machine.h"
+#include "resources/dialogs.h"
+#include "tests/net/loopback_server.h"
+#include "tests/online/online_fixture.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+using namespace resources;
+using platform::MessageBoxAnswer;
+
+// The log-in and send-game dialogs against a score server on the loopback
+// interface that answers with the test's reply; a fast headless machine.
+class LogInTest : public testing_support::OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        owner.setFramebufferSize(440, 330);
+        owner.create();
+        ASSERT_TRUE(dir.isValid());
+        machine.moduleFile = (dir.path() + "/program").toStdString();
+        FILE* f = std::fopen(machine.moduleFile.c_str(), "wb");
+        std::fputs("abc", f);
+        std::fclose(f);
+        machine.readingsPerSecond = 20;
+        platform::setMachine(&machine);
+        platform::setHttpLoader(&loader);
+        platform::setClock(&clock);
+        online::forgetHttpLibraryForTesting();
+        online::computerId() = {};
+        online::registrationRecord().clear();
+        online::registrationRecord().gameId = online::GameId;
+
+        server.server.Post(online::RegistrationPath, [this](const httplib::Request&, httplib::Response& response) {
+            ++posts;
+            response.set_content(reply, "text/plain");
+        });
+        server.start();
+        online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(server.port));
+        bestScore.set(1234);
+    }
+    void TearDown() override
+    {
+        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::forgetHttpLibraryForTesting();
+        online::registrationRecord().clear();
+        online::computerId() = {};
+        platform::setClock(nullptr);
+        platform::setHttpLoader(nullptr);
+        platform::setMachine(nullptr);
+        OnlineTest::TearDown();
+    }
+
+    void logIn()
+    {
+        online::logIn(owner, {bestScore, 150000, 7, 4000000, [this] { ++gameScoreResets; }});
+    }
+    // Types the user name and password and presses send.
+    void send(const std::string& user, const std::string& password)
+    {
+        dialogs.type(LogInUserName, user);
+        dialogs.type(LogInPassword, password);
+        dialogs.press(LogInSend);
+        logIn();
+    }
+    static std::string lastLogin()
+    {
+        const char* value = text::settings().getString("lastLogin");
+        return value ? value : "";
+    }
+    std::vector<std::string> openedAddresses()
+    {
+        std::vector<std::string> addresses;
+        for (const platform::ShellRequest& request : shell.requests)
+            addresses.push_back(request.target);
+        return addresses;
+    }
+
+    gfx::MainWindow owner{"Puckvale"};
+    QTemporaryDir dir;
+    platform::HeadlessMachine machine;
+    platform::CurlHttpLoader loader;
+    platform::HeadlessClock clock;
+    net_test::LoopbackServer server;
+    std::string reply = "0";
+    int posts = 0;
+    gfx::CheckedCounter bestScore;
+    int gameScoreResets = 0;
+};
+
+TEST_F(LogInTest, OpensWithTheTextsTheStoredLogInAndFocusOnTheFirstFieldToFill)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        int focus;
+    };
+    for (const Case& c : {Case{"", "", LogInUserName}, Case{"anna@example.com", "", LogInPassword},
+                          Case{"anna@example.com", "pw", LogInSend}}) {
+        online::registrationRecord().userName = c.user;
+        online::registrationRecord().password = c.password;
+        dialogs.close();
+        logIn();
+        const platform::HeadlessDialogRun& run = lastRun();
+        EXPECT_EQ(run.templateId, LogInDialogId);
+        EXPECT_EQ(run.caption, "Register your score (1234)");
+        EXPECT_EQ(run.texts.at(LogInText), english("[reg_body]"));
+        EXPECT_EQ(run.texts.at(LogInUserName), c.user);
+        EXPECT_EQ(run.texts.at(LogInPassword), c.password);
+        EXPECT_EQ(run.texts.at(LogInSend), "OK");
+        EXPECT_EQ(run.texts.at(LogInNewUser), "New User");
+        EXPECT_EQ(run.texts.at(LogInUserGroup), "Username (e-mail address)");
+        EXPECT_EQ(run.focus, c.focus) << c.user << "/" << c.password;
+        EXPECT_TRUE(run.ended);
+    }
+    EXPECT_EQ(posts, 0);
+    EXPECT_TRUE(shell.requests.empty());
+}
+
+TEST_F(LogInTest, AnEmptyFieldSendsNothing)
+{
+    send("anna@example.com", "");
+    send("", "pw");
+    EXPECT_EQ(posts, 0);
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_FALSE(lastRun().ended);
+    EXPECT_EQ(lastRun().texts.at(LogInSend), "OK");
+    EXPECT_EQ(bestScore.get(), 1234);
+}
+
+TEST_F(LogInTest, AcceptedScoresAreResetStoredAsLastLoginAndOfferTheUserPage)
+{
+    struct Case {
+        const char* reply;
+        std::vector<std::string> pagesBeforeUserPage;
+    };
+    for (const Case& c : {Case{"1", {}},
+                          Case{"0\n5", {"http://www.tolvar.example/version.asp?gameid=5"}}}) {
+        SCOPED_TRACE(c.reply);
+        reply = c.reply;
+        posts = 0;
+        shell.requests.clear();
+        bestScore.set(1234);
+        gameScoreResets = 0;
+        text::settings().setString("lastLogin", "");
+
+        send("anna@example.com", "s3cret+longer-than-sixteen");
+        const platform::HeadlessDialogRun& run = lastRun();
+        EXPECT_EQ(posts, 1);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.texts.at(LogInSend), english("[reg_sending_btn]"));
+        EXPECT_EQ(bestScore.get(), 0);
+        EXPECT_EQ(gameScoreResets, 1);
+        EXPECT_EQ(online::registrationRecord().score, 0);
+        EXPECT_EQ(online::registrationRecord().password, "s3cret+longer-th");
+        ASSERT_EQ(run.messageBoxes.size(), 1u);
+        EXPECT_EQ(run.messageBoxes[0].text, english("[regok_body]"));
+        EXPECT_EQ(run.messageBoxes[0].caption, english("[regok_head]"));
+        EXPECT_EQ(run.messageBoxes[0].buttons, platform::MessageBoxButtons::OkCancel);
+        EXPECT_EQ(lastLogin(), "anna@example.com");
+
+        std::vector<std::string> pages = openedAddresses();
+        ASSERT_EQ(pages.size(), c.pagesBeforeUserPage.size() + 1);
+        pages.pop_back();
+        EXPECT_EQ(pages, c.pagesBeforeUserPage);
+        const std::string& userPage = shell.requests.back().target;
+        EXPECT_EQ(userPage, "http://www.tolvar.example/user/default.asp?computerid=" + online::formatComputerId() +
+                                "&gameid=22&loginname=anna@example.com&loginpassword=s3cret+longer-th&showable=1");
+    }
+}
+
+TEST_F(LogInTest, CancelInTheAcceptanceBoxOpensNoUserPage)
+{
+    dialogs.messageBoxAnswers.push_back(MessageBoxAnswer::Cancel);
+    send("anna@example.com", "pw");
+    EXPECT_TRUE(lastRun().ended);
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_EQ(lastLogin(), "anna@example.com");
+}
+
+TEST_F(LogInTest, RefusalsKeepTheDialogOpenAndOpenThePageThatHelps)
+{
+    platform::HeadlessHttpLoader noLibrary;
+    struct Case {
+        const char* reply;
+        bool libraryMissing;
+        const char* button;
+        std::vector<std::string> pages;
+    };
+    for (const Case& c :
+         {Case{"", true, "[reg_again_btn]", {"http://www.tolvar.example/dll/"}},
+          Case{"2", false, "[reg_again_btn]", {"http://go.tolvar.example/redirect.asp?gameid=22&button=new_user"}},
+          Case{"3", false, "[reg_again_btn]", {"http://www.tolvar.example/getpass.asp?mail=anna b@example.com"}},
+          Case{"7", false, "[reg_sending_btn]", {}}}) {
+        SCOPED_TRACE(c.reply);
+        reply = c.reply;
+        shell.requests.clear();
+        online::forgetHttpLibraryForTesting();
+        platform::setHttpLoader(c.libraryMissing ? static_cast<platform::HttpLoader*>(&noLibrary) : &loader);
+
+        send("anna b@example.com", "pw");
+        const platform::HeadlessDialogRun& run = lastRun();
+        EXPECT_FALSE(run.ended);
+        EXPECT_EQ(run.texts.at(LogInSend), english(c.button));
+        EXPECT_TRUE(run.messageBoxes.empty());
+        EXPECT_EQ(openedAddresses(), c.pages);
+        EXPECT_EQ(bestScore.get(), 1234);
+        EXPECT_EQ(gameScoreResets, 0);
+        EXPECT_EQ(lastLogin(), "");
+    }
+    EXPECT_EQ(posts, 3);
+}
+
+TEST_F(LogInTest, NewUserOpensTheSignUpLinkAndTheDialogStays)
+{
+    dialogs.press(LogInNewUser);
+    logIn();
+    EXPECT_FALSE(lastRun().ended);
+    EXPECT_EQ(openedAddresses(),
+              std::vector<std::string>{"http://go.tolvar.example/redirect.asp?gameid=22&button=new_user"});
+}
+
+TEST_F(LogInTest, SendGamePrefillsTheSenderAndClearsOnlyTheRecipientAfterEachSend)
+{
+    online::registrationRecord().userName = "anna@example.com";
+    dialogs.type(SendGameRecipient, "bo b@example.com&x=1");
+    dialogs.press(SendGameSend);
+    dialogs.type(SendGameRecipient, "carl@example.com");
+    dialogs.press(SendGameSend);
+    dialogs.messageBoxAnswers = {MessageBoxAnswer::Yes, MessageBoxAnswer::No};
+    online::sendGame(owner);
+
+    const platform::HeadlessDialogRun& run = lastRun();
+    EXPECT_EQ(run.templateId, SendGameDialogId);
+    EXPECT_EQ(run.caption, english("[sendgame_head]"));
+    EXPECT_EQ(run.texts.at(SendGameSend), "Send");
+    EXPECT_EQ(run.texts.at(SendGameSender), "anna@example.com");
+    EXPECT_EQ(run.texts.at(SendGameRecipient), "");
+    EXPECT_TRUE(run.ended);
+    ASSERT_EQ(run.messageBoxes.size(), 2u);
+    EXPECT_EQ(run.messageBoxes[0].text, english("[sent_body]"));
+    EXPECT_EQ(run.messageBoxes[0].caption, english("[sent_head]"));
+    EXPECT_EQ(run.messageBoxes[0].buttons, platform::MessageBoxButtons::YesNo);
+
+    // libcurl writes an escaped space in a query as "+".
+    std::string start = "http://www.tolvar.example/sendgamefromgame.asp?computerid=" + online::formatComputerId() +
+                        "&gameid=22&from=anna@example.com&to=";
+    EXPECT_EQ(openedAddresses(),
+              (std::vector<std::string>{start + "bo+b@example.com&x=1", start + "carl@example.com"}));
+    EXPECT_NE(online::formatComputerId(), "00000000-0000-0000-0000-000000000000");
+    EXPECT_EQ(posts, 0);
+}
+
+TEST_F(LogInTest, WithoutTheHttpLibraryTheBrowserGetsTheAddressAsTyped)
+{
+    platform::HeadlessHttpLoader noLibrary;
+    platform::setHttpLoader(&noLibrary);
+    online::openUserPage(22, "anna b", "p w");
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].target, "http://www.tolvar.example/user/default.asp?computerid=" +
+                                            online::formatComputerId() +
+                                            "&gameid=22&loginname=anna b&loginpassword=p w&showable=1");
+}
+
+} // namespace

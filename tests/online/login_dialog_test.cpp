@@ -1,3 +1,5 @@
+#include "app/app_state.h"
+#include "app/dialogs.h"
 #include "gfx/checked_counter.h"
 #include "online/computer_id.h"
 #include "online/dialogs.h"
@@ -10,6 +12,7 @@
 #include "platform/headless/headless_http.h"
 #include "platform/headless/headless_machine.h"
 #include "resources/dialogs.h"
+#include "tests/app/fake_game.h"
 #include "tests/net/loopback_server.h"
 #include "tests/online/online_fixture.h"
 
@@ -180,6 +183,56 @@ TEST_F(LogInTest, AcceptedScoresAreResetStoredAsLastLoginAndOfferTheUserPage)
         EXPECT_EQ(userPage, "http://www.tolvar.example/user/default.asp?computerid=" + online::formatComputerId() +
                                 "&gameid=22&loginname=anna@example.com&loginpassword=s3cret+longer-th&showable=1");
     }
+}
+
+TEST_F(LogInTest, TheRecordCarriesTheBestScoreAndTheTamperFlag)
+{
+    gfx::raiseTamperFlag();
+    send("anna@example.com", "pw");
+    gfx::clearTamperFlag();
+    const online::RegistrationRecord& record = online::registrationRecord();
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(record.tampered);
+    EXPECT_EQ(record.bestPlayTime, 150000u);
+    EXPECT_EQ(record.totalPlayTime, 4000000u);
+    EXPECT_EQ(record.bestTeam, 7);
+    EXPECT_EQ(record.score, 0);
+}
+
+TEST_F(LogInTest, TheProgramsDialogsRegisterTheRunsBestScoreAndResetTheGameBeingPlayed)
+{
+    app::AppState& state = app::appState();
+    const int32_t savedBest = state.bestScore.get();
+    const uint32_t savedBestTime = state.bestScorePlayTime, savedRun = state.runPlayTime,
+                   savedStored = state.storedPlayTime;
+    const int32_t savedTeam = state.bestScoreTeam;
+    state.bestScore.set(900);
+    state.bestScorePlayTime = 1000;
+    state.bestScoreTeam = 3;
+    state.storedPlayTime = 20000;
+    state.runPlayTime = 300;
+    testing_support::GameLog log;
+    testing_support::FakeGame game(log);
+    game.points = 500;
+    app::OnlineDialogs programDialogs;
+    programDialogs.currentGame = [&game] { return &game; };
+
+    dialogs.messageBoxAnswers.push_back(MessageBoxAnswer::Cancel);
+    dialogs.type(LogInUserName, "anna@example.com");
+    dialogs.type(LogInPassword, "pw");
+    dialogs.press(LogInSend);
+    programDialogs.logIn(owner);
+
+    EXPECT_EQ(lastRun().caption, "Register your score (900)");
+    EXPECT_EQ(online::registrationRecord().totalPlayTime, 20300u);
+    EXPECT_EQ(online::registrationRecord().bestTeam, 3);
+    EXPECT_EQ(state.bestScore.get(), 0);
+    EXPECT_EQ(game.points, 0);
+    state.bestScore.set(savedBest);
+    state.bestScorePlayTime = savedBestTime;
+    state.bestScoreTeam = savedTeam;
+    state.storedPlayTime = savedStored;
+    state.runPlayTime = savedRun;
 }
 
 TEST_F(LogInTest, CancelInTheAcceptanceBoxOpensNoUserPage)

@@ -1,3 +1,4 @@
+#include "fake_program.h"
 #include "loopback_server.h"
 #include "online/computer_id.h"
 #include "online/hosts.h"
@@ -50,12 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        machine.moduleFile = (dir.path() + "/program").toStdString();
-        FILE* f = std::fopen(machine.moduleFile.c_str(), "wb");
-        std::fputs("abc", f);
-        std::fclose(f);
-        machine.readingsPerSecond = 20;
-        platform::setMachine(&machine);
+        net_test::useFakeProgram(machine, dir);
         platform::setRegistry(&registry);
         platform::setHttpLoader(&loader);
         online::forgetHttpLibraryForTesting();

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_machine.h"
 #include "resources/dialogs.h"
 #include "tests/app/fake_game.h"
+#include "tests/net/fake_program.h"
 #include "tests/net/loopback_server.h"
 #include "tests/online/online_fixture.h"
 
@@ -34,12 +35,7 @@ protected:
         owner.setFramebufferSize(440, 330);
         owner.create();
         ASSERT_TRUE(dir.isValid());
-        machine.moduleFile = (dir.path() + "/program").toStdString();
-        FILE* f = std::fopen(machine.moduleFile.c_str(), "wb");
-        std::fputs("abc", f);
-        std::fclose(f);
-        machine.readingsPerSecond = 20;
-        platform::setMachine(&machine);
+        net_test::useFakeProgram(machine, dir);
         platform::setHttpLoader(&loader);
         platform::setClock(&clock);
         online::forgetHttpLibraryForTesting();
@@ -150,8 +146,7 @@ TEST_F(LogInTest, AcceptedScoresAreResetStoredAsLastLoginAndOfferTheUserPage)
         const char* reply;
         std::vector<std::string> pagesBeforeUserPage;
     };
-    for (const Case& c : {Case{"1", {}},
-                          Case{"0\n5", {"http://www.tolvar.example/version.asp?gameid=5"}}}) {
+    for (const Case& c : {Case{"1", {}}, Case{"0\n5", {"http://www.tolvar.example/version.asp?gameid=5"}}}) {
         SCOPED_TRACE(c.reply);
         reply = c.reply;
         posts = 0;
@@ -323,9 +318,9 @@ TEST_F(LogInTest, WithoutTheHttpLibraryTheBrowserGetsTheAddressAsTyped)
     platform::setHttpLoader(&noLibrary);
     online::openUserPage(22, "anna b", "p w");
     ASSERT_EQ(shell.requests.size(), 1u);
-    EXPECT_EQ(shell.requests[0].target, "http://www.tolvar.example/user/default.asp?computerid=" +
-                                            online::formatComputerId() +
-                                            "&gameid=22&loginname=anna b&loginpassword=p w&showable=1");
+    EXPECT_EQ(shell.requests[0].target,
+              "http://www.tolvar.example/user/default.asp?computerid=" + online::formatComputerId() +
+                  "&gameid=22&loginname=anna b&loginpassword=p w&showable=1");
 }
 
 } // namespace

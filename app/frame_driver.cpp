@@ -18,8 +18,10 @@ void FrameDriver::frame()
     timerCaps = clock.timerCaps();
     clock.requestTimerResolution(timerCaps.minPeriod);
     frameEntryTime = clock.milliseconds();
+    // One sleep to the frame's deadline; the loop only guards a clock that
+    // wakes early.
     while (frameCount * FramePeriod > clock.milliseconds() - baseTime)
-        clock.sleep(1);
+        clock.sleepUntil(baseTime + frameCount * FramePeriod);
 
     if (restartRequested) {
         int32_t team = game_->team();
@@ -35,8 +37,10 @@ void FrameDriver::frame()
     game_->tick();
     game_->logic();
     // A frame entered after it was due is run but not drawn.
-    if (frameCount * FramePeriod > frameEntryTime - baseTime)
+    if (frameCount * FramePeriod > frameEntryTime - baseTime) {
         game_->draw();
+        ++framesDrawn;
+    }
 
     if (game_->isOverWaiting() && !game_->isHolding())
         gameOverLatched = true;

@@ -37,6 +37,8 @@ public:
     uint32_t baseTime = 0;
     platform::TimerCaps timerCaps;
     uint32_t frameCount = 0;
+    // Frames drawn since the driver was made, restarts included.
+    uint32_t framesDrawn = 0;
 
 private:
     gfx::MainWindow& window_;

@@ -16,6 +16,9 @@ public:
     // Milliseconds since an arbitrary start; wraps like a 32-bit timer.
     virtual uint32_t milliseconds() = 0;
     virtual void sleep(uint32_t ms) = 0;
+    // One sleep until milliseconds() has reached `deadline` (compared as a
+    // wrapping difference); returns at once when it has already passed.
+    virtual void sleepUntil(uint32_t deadline) = 0;
     virtual TimerCaps timerCaps() = 0;
     // Raising the timer resolution has no effect on this platform; kept so the
     // pacing reads as designed.

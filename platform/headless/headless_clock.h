@@ -14,6 +14,14 @@ public:
     {
         now_ += ms;
         sleptMs += ms;
+        ++wakeUps;
+    }
+    void sleepUntil(uint32_t deadline) override
+    {
+        const auto remaining = static_cast<int32_t>(deadline - now_);
+        if (remaining <= 0)
+            return;
+        sleep(static_cast<uint32_t>(remaining));
     }
     TimerCaps timerCaps() override { return {1, 1000000}; }
     void requestTimerResolution(uint32_t period) override { requestedResolution = period; }
@@ -22,6 +30,8 @@ public:
     void set(uint32_t ms) { now_ = ms; }
 
     uint32_t sleptMs = 0;
+    // Sleeps that actually waited: each is one wake-up of the thread.
+    uint32_t wakeUps = 0;
     uint32_t requestedResolution = 0;
 
 private:

@@ -42,6 +42,22 @@ TEST_F(FrameDriverTest, FramesArePacedFromTheBaseTime)
     EXPECT_EQ(driver.frameCount, 10u);
 }
 
+TEST_F(FrameDriverTest, EachFrameWaitsWithOneSleepToItsDeadline)
+{
+    app::FrameDriver driver = makeDriver();
+    // Ten seconds of play, each pass spending some milliseconds outside the wait.
+    uint32_t lastFrameStart = 0;
+    for (int i = 0; i < 250; ++i) {
+        driver.frame();
+        lastFrameStart = clock.milliseconds();
+        clock.advance(static_cast<uint32_t>(i % 13));
+    }
+    EXPECT_EQ(lastFrameStart, 5000u + 249 * 40) << "every frame starts exactly when due";
+    EXPECT_EQ(log.draws, 249) << "all but frame 0, which is entered at its due time";
+    // Frame 0 is due at once; each later one wakes the thread once.
+    EXPECT_EQ(clock.wakeUps, 249u);
+}
+
 TEST_F(FrameDriverTest, LateFramesRunButAreNotDrawnUntilCaughtUp)
 {
     app::FrameDriver driver = makeDriver();

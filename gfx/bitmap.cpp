@@ -5,6 +5,7 @@
 #include "gfx/rle_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -24,6 +25,47 @@ template <typename Word> Word load(const uint8_t* p)
 template <typename Word> void store(uint8_t* p, Word w)
 {
     std::memcpy(p, &w, sizeof w);
+}
+
+// Bit k set when pixel k of the eight at p is not 253.
+uint8_t opaqueBits(const uint8_t* p)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full, High = 0x8080808080808080ull;
+        const uint64_t x = load<uint64_t>(p) ^ 0xFDFDFDFDFDFDFDFDull; // bytes that were 253 are now 0
+        const uint64_t nonZero = (((x & Low7) + Low7) | x) & High;
+        // Gathers the eight top bits into the top byte, byte k's into bit k.
+        return static_cast<uint8_t>(((nonZero >> 7) * 0x0102040810204080ull) >> 56);
+    } else {
+        unsigned bits = 0;
+        for (int k = 0; k < 8; ++k)
+            bits |= static_cast<unsigned>(p[k] != Transparent) << k;
+        return static_cast<uint8_t>(bits);
+    }
+}
+
+// Calls edge(x) at every column of the row where opacity changes, starting
+// transparent; eight pixels at a time where nothing changes.
+template <typename Edge> void forEachEdge(const uint8_t* row, int32_t columns, Edge edge)
+{
+    bool opaque = false;
+    int32_t x = 0;
+    while (x < columns) {
+        if (x + 8 <= columns) {
+            const uint8_t bits = opaqueBits(row + x);
+            if (bits == (opaque ? 0xFF : 0x00)) {
+                x += 8;
+                continue;
+            }
+        }
+        const int32_t end = std::min(columns, x + 8);
+        for (; x < end; ++x) {
+            if ((row[x] != Transparent) != opaque) {
+                opaque = !opaque;
+                edge(x);
+            }
+        }
+    }
 }
 
 // Sprite runs are mostly a few dozen bytes, where a library memcpy call costs
@@ -178,21 +220,50 @@ void Bitmap::updateTransparency()
 void Bitmap::buildMasks()
 {
     // The logical size decides the layout; only pixels that exist are read.
-    const int32_t columns = std::min(logicalWidth, width);
+    const int32_t columns = std::max(0, std::min(logicalWidth, width));
     const int32_t rows = std::max(0, std::min(logicalHeight, height));
     maskBytesPerRow_ = (std::max(0, logicalWidth) + 7) / 8 + 1;
     maskRows_ = std::max(0, logicalHeight);
-    const size_t maskBytes = static_cast<size_t>(maskBytesPerRow_) * static_cast<size_t>(maskRows_);
+    const size_t rowBytes = static_cast<size_t>(maskBytesPerRow_);
+    const size_t maskBytes = rowBytes * static_cast<size_t>(maskRows_);
+    const size_t builtBytes = rowBytes * static_cast<size_t>(rows);
+    // Every byte is written below; rows past the pixels stay empty.
     for (int s = 0; s < 8; ++s) {
-        masks[s] = std::make_unique<uint8_t[]>(maskBytes); // zeroed
+        masks[s] = std::make_unique_for_overwrite<uint8_t[]>(maskBytes);
+        std::memset(masks[s].get() + builtBytes, 0, maskBytes - builtBytes);
+    }
+
+    // The pixels are read once, eight to a byte, into the unshifted mask;
+    // shift s is the same bits moved s places, taken from two neighbouring bytes.
+    uint8_t* unshifted = masks[0].get();
+    for (int32_t y = 0; y < rows; ++y) {
+        const uint8_t* row = pixels.row(y);
+        uint8_t* maskRow = unshifted + static_cast<size_t>(y) * rowBytes;
+        size_t j = 0;
+        int32_t c = 0;
+        for (; c + 8 <= columns; c += 8)
+            maskRow[j++] = opaqueBits(row + c);
+        unsigned bits = 0;
+        for (int k = 0; c + k < columns; ++k)
+            bits |= static_cast<unsigned>(row[c + k] != Transparent) << k;
+        if (c < columns)
+            maskRow[j++] = static_cast<uint8_t>(bits);
+        std::memset(maskRow + j, 0, rowBytes - j);
+    }
+    for (int s = 1; s < 8; ++s) {
         uint8_t* out = masks[s].get();
         for (int32_t y = 0; y < rows; ++y) {
-            const uint8_t* row = pixels.row(y);
-            uint8_t* maskRow = out + static_cast<size_t>(y) * maskBytesPerRow_;
-            for (int32_t c = s; c < columns; ++c) {
-                if (row[c] != Transparent)
-                    maskRow[(c - s) >> 3] |= static_cast<uint8_t>(1u << ((c - s) & 7));
+            const uint8_t* from = unshifted + static_cast<size_t>(y) * rowBytes;
+            uint8_t* to = out + static_cast<size_t>(y) * rowBytes;
+            size_t j = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Eight bytes at a time: the bits of a little-endian word are in pixel order.
+                for (; j + 9 <= rowBytes; j += 8)
+                    store<uint64_t>(to + j, load<uint64_t>(from + j) >> s | uint64_t{from[j + 8]} << (64 - s));
             }
+            for (; j + 1 < rowBytes; ++j)
+                to[j] = static_cast<uint8_t>(from[j] >> s | from[j + 1] << (8 - s));
+            to[rowBytes - 1] = static_cast<uint8_t>(from[rowBytes - 1] >> s);
         }
     }
 }
@@ -209,15 +280,8 @@ void Bitmap::buildRuns()
     const uint64_t limit = static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows) / 4;
     uint64_t count = 0;
     for (int32_t y = 0; y < rows; ++y) {
-        const uint8_t* row = pixels.row(y);
-        bool opaque = false;
-        ++count;
-        for (int32_t x = 0; x < columns; ++x) {
-            if ((row[x] != Transparent) != opaque) {
-                opaque = !opaque;
-                ++count;
-            }
-        }
+        count += 1;
+        forEachEdge(pixels.row(y), columns, [&count](int32_t) { ++count; });
         if (count > limit)
             return;
     }
@@ -225,18 +289,12 @@ void Bitmap::buildRuns()
     auto list = std::make_unique<std::vector<uint32_t>>();
     list->reserve(static_cast<size_t>(count));
     for (int32_t y = 0; y < rows; ++y) {
-        const uint8_t* row = pixels.row(y);
-        bool opaque = false;
-        uint32_t length = 0;
-        for (int32_t x = 0; x < columns; ++x) {
-            if ((row[x] != Transparent) != opaque) {
-                list->push_back(length);
-                opaque = !opaque;
-                length = 0;
-            }
-            ++length;
-        }
-        list->push_back(length);
+        int32_t runStart = 0;
+        forEachEdge(pixels.row(y), columns, [&](int32_t x) {
+            list->push_back(static_cast<uint32_t>(x - runStart));
+            runStart = x;
+        });
+        list->push_back(static_cast<uint32_t>(columns - runStart));
     }
     runs = std::move(list);
     runsWidth_ = columns;

@@ -83,10 +83,10 @@ void ImageSet::addRotations()
 {
     const int32_t n = count();
     for (int32_t i = n; i < 4 * n; ++i) {
-        Bitmap* turned = appendCopy(*images_[static_cast<size_t>(i - n)]);
+        // Turned before its masks and runs are built, so they are built once.
+        std::unique_ptr<Bitmap> turned = images_[static_cast<size_t>(i - n)]->clone();
         turned->rotateClockwise();
-        turned->buildMasks();
-        turned->buildRuns();
+        append(std::move(turned));
     }
 }
 

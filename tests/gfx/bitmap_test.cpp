@@ -170,6 +170,33 @@ TEST(BitmapMasks, SixteenPixelRowsHaveThreeBytesInEveryShift)
     EXPECT_EQ(b.mask(7)[1], 0x01);
 }
 
+TEST(BitmapMasks, EveryBitOfEveryShiftIsItsPixel)
+{
+    // Sizes around byte edges, and logical sizes that cut or overhang the pixels.
+    const std::tuple<int32_t, int32_t, int32_t, int32_t> shapes[] = {
+        {1, 1, 1, 1}, {7, 3, 7, 3}, {8, 2, 8, 2}, {9, 2, 9, 2}, {23, 5, 23, 5}, {33, 4, 20, 6}, {12, 3, 17, 2},
+    };
+    for (const auto& [w, h, logicalW, logicalH] : shapes) {
+        Bitmap b(w, h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                b.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 || x % 4 == 3 ? Transparent : 9);
+        b.logicalWidth = logicalW;
+        b.logicalHeight = logicalH;
+        b.buildMasks();
+        ASSERT_EQ(b.maskRows(), logicalH);
+        const int32_t rowBytes = b.maskBytesPerRow();
+        for (int s = 0; s < 8; ++s)
+            for (int32_t y = 0; y < logicalH; ++y)
+                for (int32_t bit = 0; bit < rowBytes * 8; ++bit) {
+                    const int32_t x = s + bit;
+                    const bool opaque = x < std::min(w, logicalW) && y < h && b.pixel(x, y) != Transparent;
+                    const bool set = b.mask(s)[y * rowBytes + bit / 8] >> (bit % 8) & 1;
+                    ASSERT_EQ(set, opaque) << w << "x" << h << " shift " << s << " row " << y << " bit " << bit;
+                }
+    }
+}
+
 TEST(BitmapRuns, OnePixelInAnEmptyBitmapAgainstACheckerboard)
 {
     Bitmap b(100, 100);

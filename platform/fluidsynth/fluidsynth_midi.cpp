@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fluidsynth.h>
 
@@ -37,10 +38,10 @@ std::string findSoundFont(const std::string& directory)
 class FluidSynthStream final : public MidiStream, public MixerSource {
 public:
     FluidSynthStream(FluidSynthMidiSystem& system, MidiCallback callback, void* instance)
-        : system_(system), mixer_(*system.mixer_), synth_(system.synth_->synth), callback_(callback),
-          instance_(instance)
+        : system_(system), mixer_(*system.mixer_), synth_(system.synth_), callback_(callback), instance_(instance)
     {
-        fluid_synth_system_reset(synth_);
+        if (fluid_synth_t* synth = synth_.load())
+            fluid_synth_system_reset(synth);
         mixer_.addSource(this);
     }
 
@@ -109,8 +110,9 @@ public:
         {
             MixerLock hold(mixer_);
             paused_ = true;
-            for (int channel = 0; channel < 16; ++channel)
-                fluid_synth_cc(synth_, channel, 123, 0); // all notes off
+            if (fluid_synth_t* synth = synth_.load())
+                for (int channel = 0; channel < 16; ++channel)
+                    fluid_synth_cc(synth, channel, 123, 0); // all notes off
             while (queued_) {
                 returned[count++] = queue_[first_];
                 first_ = (first_ + 1) % queue_.size();
@@ -131,9 +133,9 @@ public:
             return MidiInvalidHandle;
         stop();
         mixer_.removeSource(this);
-        {
+        if (fluid_synth_t* synth = synth_.load()) {
             MixerLock hold(mixer_);
-            fluid_synth_system_reset(synth_);
+            fluid_synth_system_reset(synth);
         }
         closed_ = true;
         system_.streamOpen_ = false;
@@ -142,6 +144,11 @@ public:
 
     void mixInto(float* out, int frames) override
     {
+        // Until the soundfont is there the song waits at its start; paused and
+        // with every voice ended there is nothing to hear.
+        if (!synth_ || (paused_ && fluid_synth_get_active_voice_count(synth_) == 0))
+            return;
+        system_.framesRendered_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
         int completions = 0;
         while (frames > 0) {
             int chunk = std::min<int>(frames, static_cast<int>(left_.size()));
@@ -257,7 +264,8 @@ private:
 
     FluidSynthMidiSystem& system_;
     AudioMixer& mixer_;
-    fluid_synth_t* synth_;
+    // Null while the soundfont loads; set once, by the loader.
+    const std::atomic<fluid_synth_t*>& synth_;
     const MidiCallback callback_;
     void* const instance_;
     bool closed_ = false; // game thread only
@@ -276,46 +284,74 @@ private:
     std::array<float, 256> right_{};
 };
 
-FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont) : mixer_(mixer)
+FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure)
+    : mixer_(mixer)
 {
-    if (!mixer_) {
+    if (!mixer_)
         failure_ = "no audio device";
-        return;
-    }
-    if (soundFont.empty()) {
+    else if (soundFont.empty())
         failure_ = "no General MIDI soundfont";
+    if (!failure_.empty()) {
+        failed_ = true;
         return;
     }
-    auto synth = std::make_unique<Synth>();
-    synth->settings = new_fluid_settings();
-    if (synth->settings) {
-        fluid_settings_setnum(synth->settings, "synth.sample-rate", mixer_->sampleRate());
-        fluid_settings_setnum(synth->settings, "synth.gain", 0.5);
-        // Every call comes with the mixer locked or from its callback.
-        fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
-        synth->synth = new_fluid_synth(synth->settings);
-    }
-    if (!synth->synth) {
-        failure_ = "the synthesizer cannot start";
-        return;
-    }
-    if (fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED) {
-        failure_ = "the soundfont " + soundFont + " does not load";
-        return;
-    }
-    synth_ = std::move(synth);
+    loading_ = true;
+    loader_ = std::thread(&FluidSynthMidiSystem::load, this, soundFont, reportFailure);
 }
 
-FluidSynthMidiSystem::~FluidSynthMidiSystem() = default;
-
-bool FluidSynthMidiSystem::ready() const
+FluidSynthMidiSystem::~FluidSynthMidiSystem()
 {
-    return synth_ != nullptr;
+    if (loader_.joinable())
+        loader_.join();
+}
+
+void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
+{
+    auto synth = std::make_unique<Synth>();
+    synth->settings = new_fluid_settings();
+    if (fluid_settings_t* settings = synth->settings) {
+        fluid_settings_setnum(settings, "synth.sample-rate", mixer_->sampleRate());
+        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        // Every call comes with the mixer locked or from its callback.
+        fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+        // A thread pool costs more than it saves on a few dozen voices.
+        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        fluid_settings_setint(settings, "synth.polyphony", Polyphony);
+        // The song asks for reverb; nothing in it sends to the chorus.
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        // Only the samples of the programs the song selects are read, and
+        // they need not be pinned in memory.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        synth->synth = new_fluid_synth(settings);
+    }
+    if (!synth->synth)
+        failure_ = "the synthesizer cannot start";
+    else if (fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED)
+        failure_ = "the soundfont " + soundFont + " does not load";
+    if (failure_.empty()) {
+        owned_ = std::move(synth);
+        synth_.store(owned_->synth, std::memory_order_release);
+    } else {
+        failed_.store(true, std::memory_order_release);
+        if (reportFailure)
+            std::fprintf(stderr, "puckvale: %s; the music is off\n", failure_.c_str());
+    }
+    std::lock_guard<std::mutex> hold(loadLock_);
+    loading_ = false;
+    loadEnded_.notify_all();
+}
+
+bool FluidSynthMidiSystem::waitUntilLoaded()
+{
+    std::unique_lock<std::mutex> hold(loadLock_);
+    loadEnded_.wait(hold, [this] { return !loading_; });
+    return ready();
 }
 
 std::unique_ptr<MidiStream> FluidSynthMidiSystem::openStream(MidiCallback callback, void* instance, uint32_t& result)
 {
-    if (!ready()) {
+    if (failed_.load(std::memory_order_acquire)) {
         result = MidiError;
         return nullptr;
     }
@@ -328,23 +364,41 @@ std::unique_ptr<MidiStream> FluidSynthMidiSystem::openStream(MidiCallback callba
     return std::make_unique<FluidSynthStream>(*this, callback, instance);
 }
 
+std::string chosenSoundFont()
+{
+    const char* chosen = std::getenv("PUCKVALE_SOUNDFONT");
+    return chosen && *chosen ? std::string(chosen) : findSoundFont();
+}
+
+namespace {
+
+FluidSynthMidiSystem* installed = nullptr;
+
+} // namespace
+
 bool installFluidSynthMidi()
 {
-    static FluidSynthMidiSystem* system = nullptr;
-    if (!system) {
+    static bool canPlay = false;
+    if (!installed) {
         // The synthesizer's own messages would be many lines; ours is one.
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, nullptr, nullptr);
-        const std::string soundFont = findSoundFont();
-        system = new FluidSynthMidiSystem(sdlAudioMixer(), soundFont);
+        const std::string soundFont = chosenSoundFont();
         // Without the device SDL has said why already.
+        installed = new FluidSynthMidiSystem(sdlAudioMixer(), soundFont, sdlAudioMixer() != nullptr);
         if (sdlAudioMixer() && soundFont.empty())
             std::fprintf(stderr, "puckvale: no General MIDI soundfont in /usr/share/sounds/sf2/; the music is off\n");
-        else if (sdlAudioMixer() && !system->ready())
-            std::fprintf(stderr, "puckvale: %s; the music is off\n", system->failure().c_str());
+        canPlay = sdlAudioMixer() && !soundFont.empty();
+        // A load still running when the program ends must not outlive the library.
+        std::atexit([] { installed->waitUntilLoaded(); });
     }
-    setMidiSystem(system);
-    return system->ready();
+    setMidiSystem(installed);
+    return canPlay;
+}
+
+bool waitForFluidSynthMidi()
+{
+    return installed && installed->waitUntilLoaded();
 }
 
 } // namespace platform

@@ -6,8 +6,15 @@
 
 #include "platform/midi.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+struct _fluid_synth_t; // fluid_synth_t
 
 namespace platform {
 
@@ -17,32 +24,61 @@ class AudioMixer;
 // empty when neither is there.
 std::string findSoundFont(const std::string& directory = "/usr/share/sounds/sf2/");
 
+// The synthesizer is set up for one game song, not a studio: one core, no
+// chorus, a modest polyphony, and only the samples the song's programs use.
+// The soundfont loads on a thread of its own so that nobody waits for it; a
+// stream opened meanwhile stays silent and starts its song once it is there.
 class FluidSynthMidiSystem final : public MidiSystem {
 public:
-    // Without a mixer or with a soundfont that does not load, no stream
-    // opens; failure() says why.
-    FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont);
+    static constexpr int Polyphony = 96;
+
+    // Without a mixer or a soundfont no stream opens; with both, the
+    // soundfont starts loading, and a load that fails says why in one line
+    // on stderr when `reportFailure`.
+    FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure = false);
     ~FluidSynthMidiSystem() override;
 
+    // Fails only when the soundfont is already known to be missing or bad.
     std::unique_ptr<MidiStream> openStream(MidiCallback callback, void* instance, uint32_t& result) override;
 
-    bool ready() const;
+    // Whether the synthesizer has its soundfont now; never waits.
+    bool ready() const { return synth_.load(std::memory_order_acquire) != nullptr; }
+    // Waits for the soundfont's load to end; then ready() and failure() hold their final answer.
+    bool waitUntilLoaded();
     const std::string& failure() const { return failure_; }
+    // Frames the synthesizer has rendered into the mixer, over all streams.
+    uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
 
     struct Synth;
 
 private:
     friend class FluidSynthStream;
-    std::unique_ptr<Synth> synth_;
+    void load(std::string soundFont, bool reportFailure);
+
+    std::unique_ptr<Synth> owned_;
+    std::atomic<_fluid_synth_t*> synth_{nullptr};
+    std::atomic<bool> failed_{false};
+    std::atomic<uint64_t> framesRendered_{0};
     AudioMixer* mixer_;
-    std::string failure_;
+    std::string failure_; // written by the loader before it ends
     bool streamOpen_ = false;
+    std::mutex loadLock_;
+    std::condition_variable loadEnded_;
+    bool loading_ = false;
+    std::thread loader_;
 };
 
+// The soundfont the program uses: PUCKVALE_SOUNDFONT when set, else findSoundFont().
+std::string chosenSoundFont();
+
+// Waits for the soundfont of installFluidSynthMidi() to load; whether the music can play.
+bool waitForFluidSynthMidi();
+
 // Makes FluidSynth the process-wide MIDI system, over the mixer of
-// installSdlAudio() (call that first) and the system soundfont. Without the
-// device or the soundfont no stream opens, the music stays off and one line
-// on stderr says why; returns false then.
+// installSdlAudio() (call that first) and chosenSoundFont(), which loads in
+// the background. Without the device or the soundfont, or when the soundfont
+// does not load, no music plays and one line on stderr says why; returns
+// false when that is known at once.
 bool installFluidSynthMidi();
 
 } // namespace platform

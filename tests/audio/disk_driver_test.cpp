@@ -36,7 +36,8 @@ TEST(SdlDiskDriver, TheMixerWritesTheEffectAndTheMusic)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ASSERT_TRUE(platform::installSdlAudio());
-    const bool music = platform::installFluidSynthMidi();
+    platform::installFluidSynthMidi();
+    const bool music = platform::waitForFluidSynthMidi();
 
     // A quarter second square wave at 8000 Hz, 8 samples high, 8 low.
     std::vector<uint8_t> square(2000);

@@ -4,6 +4,7 @@
 #include "tools/audiogen/song.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +48,7 @@ protected:
     {
         if (platform::findSoundFont().empty())
             GTEST_SKIP() << "no General MIDI soundfont under /usr/share/sounds/sf2/";
-        ASSERT_TRUE(synth.ready()) << synth.failure();
+        ASSERT_TRUE(synth.waitUntilLoaded()) << synth.failure();
         platform::setMidiSystem(&timed);
         song = audiogen::writeMidiFile(audiogen::composeAnthem());
     }
@@ -128,6 +129,73 @@ TEST_F(FluidSynthRender, StopSilencesAndPlayStartsAgain)
     EXPECT_GT(render(2)[1], 0.01);
 }
 
+TEST_F(FluidSynthRender, NothingIsRenderedWhileTheMusicIsPausedOrOff)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    render(1); // loaded: the stream is open and paused
+    EXPECT_EQ(synth.framesRendered(), 0u);
+    player.play();
+    render(2);
+    EXPECT_GE(synth.framesRendered(), 2u * rate);
+    player.stop();
+    const uint64_t atStop = synth.framesRendered();
+    render(2);
+    EXPECT_EQ(synth.framesRendered(), atStop);
+}
+
+// The synthesizer works on the mixing thread alone: no pool of worker threads
+// appears while it renders, and the soundfont's loader is gone once loaded.
+TEST_F(FluidSynthRender, RendersWithoutThreadsOfItsOwn)
+{
+    auto threadCount = [] {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+            ++count;
+        return count;
+    };
+    const size_t before = threadCount();
+    audio::MusicPlayer player(song.data(), song.size());
+    player.play();
+    render(3);
+    EXPECT_EQ(threadCount(), before);
+}
+
+TEST(FluidSynthMidi, AStreamOpenedWhileTheSoundfontLoadsStartsItsSongOnceLoaded)
+{
+    const std::string font = platform::findSoundFont();
+    if (font.empty())
+        GTEST_SKIP() << "no General MIDI soundfont under /usr/share/sounds/sf2/";
+    constexpr int rate = 44100, block = 1024;
+    platform::AudioMixer mixer{rate};
+    platform::FluidSynthMidiSystem synth{&mixer, font};
+    platform::setMidiSystem(&synth);
+    const auto song = audiogen::writeMidiFile(audiogen::composeAnthem());
+    {
+        // Opened at once, as the game does at start-up.
+        audio::MusicPlayer player(song.data(), song.size());
+        ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
+        player.play();
+        std::vector<float> out(2 * block);
+        // While the soundfont is not there, the song does not advance.
+        for (int i = 0; i < 200 && !synth.ready(); ++i) {
+            mixer.mix(out.data(), block);
+            if (!synth.ready()) {
+                EXPECT_EQ(synth.framesRendered(), 0u);
+            }
+        }
+        ASSERT_TRUE(synth.waitUntilLoaded()) << synth.failure();
+        const uint64_t startedAt = mixer.framesMixed();
+        double sum = 0;
+        while (mixer.framesMixed() - startedAt < 3u * rate) {
+            mixer.mix(out.data(), block);
+            for (float x : out)
+                sum += double(x) * x;
+        }
+        EXPECT_GT(std::sqrt(sum / (2.0 * 3 * rate)), 0.01) << "the song plays once the soundfont is there";
+    }
+    platform::setMidiSystem(nullptr);
+}
+
 TEST_F(FluidSynthRender, OneStreamAtATime)
 {
     audio::MusicPlayer first(song.data(), song.size());
@@ -144,7 +212,7 @@ TEST(FluidSynthMidi, WithoutADeviceOrSoundfontNoStreamOpens)
           {&mixer, ""},
           {&mixer, "/nonexistent/font.sf2"}}) {
         platform::FluidSynthMidiSystem synth(device, font);
-        EXPECT_FALSE(synth.ready());
+        EXPECT_FALSE(synth.waitUntilLoaded());
         EXPECT_FALSE(synth.failure().empty());
         uint32_t result = 0;
         EXPECT_EQ(synth.openStream(nullptr, nullptr, result), nullptr);

@@ -36,7 +36,8 @@ TEST(GameAudio, MusicOnTheChoiceScreenCrowdInTheMatchSilenceWhenSwitchedOff)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ASSERT_TRUE(platform::installSdlAudio());
-    const bool music = platform::installFluidSynthMidi();
+    platform::installFluidSynthMidi();
+    const bool music = platform::waitForFluidSynthMidi();
     resources::installEmbedded();
 
     platform::HeadlessRegistry registry;

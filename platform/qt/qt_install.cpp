@@ -7,12 +7,22 @@
 #include "platform/qt/qt_window.h"
 
 #include <QApplication>
+#include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
 void installQtWindowSystem()
 {
     if (!QApplication::instance()) {
+        // Without a session bus, D-Bus would try to launch one for Qt's theme and
+        // accessibility, which the game uses neither of; an address it cannot
+        // use makes it give up at once.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code error;
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") &&
+            !(runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error)))
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
         static int argc = 1;
         static char name[] = "puckvale";
         static char* argv[] = {name, nullptr};

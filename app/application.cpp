@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/keyboard.h"
+#include "app/startup_report.h"
 #include "gfx/draw_target.h"
 #include "online/computer_id.h"
 #include "online/links.h"
@@ -129,6 +130,10 @@ void Application::pass()
     window_->pumpMessages();
     driver_->frame();
     window_->present();
+    if (!firstPictureShown_ && driver_->framesDrawn > 0) {
+        firstPictureShown_ = true;
+        reportFirstPicture();
+    }
     act(window_->takeCommand());
 
     Game& game = driver_->game();

@@ -44,6 +44,7 @@ private:
     Dialogs& dialogs_;
     std::unique_ptr<gfx::MainWindow> window_;
     std::unique_ptr<FrameDriver> driver_;
+    bool firstPictureShown_ = false;
 };
 
 } // namespace app

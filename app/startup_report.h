@@ -1,0 +1,11 @@
+// For measuring start-up from outside: with PUCKVALE_REPORT_STARTUP set, the
+// moment the first game picture is presented is printed as one line on
+// stdout, in milliseconds of the monotonic clock (CLOCK_MONOTONIC), so that
+// whoever started the program can subtract the moment it did so.
+#pragma once
+
+namespace app {
+
+void reportFirstPicture();
+
+} // namespace app

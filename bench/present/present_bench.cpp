@@ -1,14 +1,32 @@
-// The present step of the real window layer under Qt's offscreen platform:
-// one 440 x 330 frame of colour indexes turned into screen colours through
-// the current palette and painted.
+// The present step of the real window as the player sees it: the Qt window
+// with its menu and side bar of seven buttons on the xcb platform, one
+// 440 x 330 frame of colour indexes turned into screen colours through the
+// current palette and shown, against a memcpy of the framebuffer in the same
+// run. Without a display a private Xvfb is started for the run.
+#include "bench/support/bench_support.h"
+#include "bench/support/virtual_display.h"
 #include "gfx/main_window.h"
 #include "platform/qt/qt_install.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
+
+constexpr size_t FramebufferBytes = 440 * 330;
+
+struct SideBarButton {
+    const char* caption;
+    uint32_t command;
+    int32_t height;
+};
+constexpr SideBarButton sideBar[] = {
+    {"Game rules", 40002, 50}, {"Competition", 40030, 50}, {"Competition rules", 40004, 50}, {"Register", 40007, 49},
+    {"Publisher", 40010, 40},  {"League", 40009, 40},      {"Send game", 40031, 49},
+};
 
 void presentFrame(benchmark::State& state)
 {
@@ -16,30 +34,61 @@ void presentFrame(benchmark::State& state)
     gfx::MainWindow window("Puckvale");
     window.setMenu(128);
     window.setFramebufferSize(440, 330);
+    gfx::ButtonBar& bar = window.buttonBar();
+    bar.setupVertical(442, 2, 120);
+    for (const SideBarButton& button : sideBar)
+        bar.add(new gfx::BarButton(button.caption, button.command), button.height);
     window.create();
     gfx::Palette palette;
     window.setWantedPalette(&palette);
-    window.present();
-    window.pumpMessages(); // the window is exposed once its first events are handled
+    // The window is mapped and exposed once its first events are handled.
+    for (int i = 0; i < 20; ++i) {
+        window.present();
+        window.pumpMessages();
+    }
     uint8_t* pixels = window.pixelData();
     for (size_t i = 0; i < window.pixelCount(); ++i)
         pixels[i] = static_cast<uint8_t>(i * 7 + i / 440);
     for (auto _ : state) {
-        window.present();
+        // A frame of the game changes its picture and lets the window's events in.
         pixels[0] = static_cast<uint8_t>(pixels[0] + 1);
+        window.present();
+        window.pumpMessages();
     }
-    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(presentFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Real time: part of the work is the X server's, in another process.
+BENCHMARK(presentFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void memcpyFramebuffer(benchmark::State& state)
+{
+    std::vector<uint8_t> from(FramebufferBytes, 17), to(FramebufferBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), FramebufferBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(memcpyFramebuffer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::VirtualDisplay display;
+    if (!display.ensure()) {
+        std::fprintf(stderr, "no display, and Xvfb could not be started\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!benchsupport::initialize(argc, argv))
+        return 1;
+    benchsupport::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    std::printf("\nmedian real times, ours / theirs (display %s):\n", display.name().c_str());
+    // A whole frame of the program gets about 1 ms of a core (2.5 % at 25 frames a
+    // second); the present may take a quarter of it, some 30 framebuffer copies.
+    benchsupport::printRatio(collector, "present of the Qt window / memcpy of the framebuffer", "presentFrame",
+                             "memcpyFramebuffer", 30.0, benchsupport::Clock::Real);
     benchmark::Shutdown();
-    std::printf("Goal: at most 0.5 ms per presented frame (see presentFrame above).\n");
     return 0;
 }

@@ -8,19 +8,22 @@ namespace benchsupport {
 void Collector::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        if (!run.error_occurred)
-            nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        if (!run.error_occurred) {
+            cpuNanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            realNanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
 
-double Collector::time(const std::string& name) const
+double Collector::time(const std::string& name, Clock clock) const
 {
-    auto median = nanoseconds_.find(name + "_median");
-    if (median != nanoseconds_.end())
+    const auto& nanoseconds = clock == Clock::Cpu ? cpuNanoseconds_ : realNanoseconds_;
+    auto median = nanoseconds.find(name + "_median");
+    if (median != nanoseconds.end())
         return median->second;
-    auto single = nanoseconds_.find(name);
-    return single != nanoseconds_.end() ? single->second : 0.0;
+    auto single = nanoseconds.find(name);
+    return single != nanoseconds.end() ? single->second : 0.0;
 }
 
 bool initialize(int argc, char** argv)
@@ -40,14 +43,17 @@ bool initialize(int argc, char** argv)
     return !benchmark::ReportUnrecognizedArguments(count, args.data());
 }
 
-void printRatio(const Collector& collector, const char* what, const char* ours, const char* theirs, double goal)
+void printRatio(const Collector& collector, const char* what, const char* ours, const char* theirs, double goal,
+                Clock clock)
 {
-    const double a = collector.time(ours), b = collector.time(theirs);
-    if (a <= 0 || b <= 0)
+    const double a = collector.time(ours, clock), b = collector.time(theirs, clock);
+    if (a <= 0 || b <= 0) {
+        std::printf("  %-46s not measured\n", what);
         return;
+    }
     const double ratio = a / b;
     if (goal > 0)
-        std::printf("  %-46s %6.2f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+        std::printf("  %-46s %6.2f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "not met");
     else
         std::printf("  %-46s %6.2f\n", what, ratio);
 }

@@ -10,21 +10,25 @@
 
 namespace benchsupport {
 
+enum class Clock { Cpu, Real };
+
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
-    // The median CPU time in nanoseconds, or the single run's; 0 when absent.
-    double time(const std::string& name) const;
+    // The median time in nanoseconds, or the single run's; 0 when absent.
+    double time(const std::string& name, Clock clock = Clock::Cpu) const;
 
 private:
-    std::map<std::string, double> nanoseconds_;
+    std::map<std::string, double> cpuNanoseconds_;
+    std::map<std::string, double> realNanoseconds_;
 };
 
 // benchmark::Initialize with five repetitions reported as aggregates unless
 // the command line asks for something else; false on unknown arguments.
 bool initialize(int argc, char** argv);
 
-// Prints ours / theirs, and whether it meets the goal when there is one (> 0).
-void printRatio(const Collector& collector, const char* what, const char* ours, const char* theirs, double goal);
+// Prints ours / theirs beside the goal when there is one (> 0), and whether it is met.
+void printRatio(const Collector& collector, const char* what, const char* ours, const char* theirs, double goal,
+                Clock clock = Clock::Cpu);
 
 } // namespace benchsupport

@@ -149,6 +149,55 @@ public:
         if (!synth_ || (paused_ && fluid_synth_get_active_voice_count(synth_) == 0))
             return;
         system_.framesRendered_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+        if (system_.synthRate_ == mixer_.sampleRate())
+            renderAtSynthRate(out, frames);
+        else
+            renderAtHalfRate(out, frames);
+        const int voices = fluid_synth_get_active_voice_count(synth_);
+        if (voices > system_.peakVoices_.load(std::memory_order_relaxed))
+            system_.peakVoices_.store(voices, std::memory_order_relaxed);
+    }
+
+private:
+    // The synthesizer runs at half the mixer's rate; each of its frames gives
+    // two, the first halfway from the frame before. An odd count leaves the
+    // second for the next call.
+    void renderAtHalfRate(float* out, int frames)
+    {
+        while (frames > 0) {
+            if (carried_) {
+                out[0] += carry_[0];
+                out[1] += carry_[1];
+                out += 2;
+                --frames;
+                carried_ = false;
+                continue;
+            }
+            const int synthFrames = std::min<int>((frames + 1) / 2, static_cast<int>(halfRate_.size() / 2));
+            std::fill(halfRate_.begin(), halfRate_.begin() + 2 * synthFrames, 0.0f);
+            renderAtSynthRate(halfRate_.data(), synthFrames);
+            for (int i = 0; i < synthFrames; ++i) {
+                const float left = halfRate_[2 * i], right = halfRate_[2 * i + 1];
+                out[0] += 0.5f * (previous_[0] + left);
+                out[1] += 0.5f * (previous_[1] + right);
+                out += 2;
+                previous_ = {left, right};
+                if (--frames == 0) {
+                    carry_ = {left, right};
+                    carried_ = true;
+                    break;
+                }
+                out[0] += left;
+                out[1] += right;
+                out += 2;
+                --frames;
+            }
+        }
+    }
+
+    // Adds `frames` frames at the synthesizer's rate, dispatching the events due.
+    void renderAtSynthRate(float* out, int frames)
+    {
         int completions = 0;
         while (frames > 0) {
             int chunk = std::min<int>(frames, static_cast<int>(left_.size()));
@@ -177,7 +226,6 @@ public:
         }
     }
 
-private:
     const MidiHeader& current() const { return *queue_[first_]; }
     uint32_t eventsIn(const MidiHeader& header) const
     {
@@ -193,7 +241,7 @@ private:
             return;
         const double ticks = header.events[eventIndex_].delta;
         const double division = division_ ? division_ : 96;
-        samplesToEvent_ += ticks * tempo_ / division * mixer_.sampleRate() / 1e6;
+        samplesToEvent_ += ticks * tempo_ / division * system_.synthRate_ / 1e6;
     }
 
     // Sends the current event to the synthesizer; true when that finished the buffer.
@@ -282,6 +330,11 @@ private:
     uint32_t tempo_ = 500000; // microseconds per quarter note until a tempo event
     std::array<float, 256> left_{};
     std::array<float, 256> right_{};
+    // Mixing thread only: the half-rate frames and the one the upsampling holds over.
+    std::array<float, 512> halfRate_{};
+    std::array<float, 2> previous_{};
+    std::array<float, 2> carry_{};
+    bool carried_ = false;
 };
 
 FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure)
@@ -295,6 +348,10 @@ FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string&
         failed_ = true;
         return;
     }
+    // The song has little above 10 kHz: a mixer at CD rate gets it rendered at
+    // half that and doubled, which halves the synthesizer's work.
+    const int rate = mixer_->sampleRate();
+    synthRate_ = rate >= 32000 && rate % 2 == 0 ? rate / 2 : rate;
     loading_ = true;
     loader_ = std::thread(&FluidSynthMidiSystem::load, this, soundFont, reportFailure);
 }
@@ -310,7 +367,7 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
     auto synth = std::make_unique<Synth>();
     synth->settings = new_fluid_settings();
     if (fluid_settings_t* settings = synth->settings) {
-        fluid_settings_setnum(settings, "synth.sample-rate", mixer_->sampleRate());
+        fluid_settings_setnum(settings, "synth.sample-rate", synthRate_);
         fluid_settings_setnum(settings, "synth.gain", 0.5);
         // Every call comes with the mixer locked or from its callback.
         fluid_settings_setint(settings, "synth.threadsafe-api", 0);
@@ -325,6 +382,9 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
         fluid_settings_setint(settings, "synth.lock-memory", 0);
         synth->synth = new_fluid_synth(settings);
     }
+    // Linear interpolation: at this rate the finer kinds are not worth their cost.
+    if (synth->synth)
+        fluid_synth_set_interp_method(synth->synth, -1, FLUID_INTERP_LINEAR);
     if (!synth->synth)
         failure_ = "the synthesizer cannot start";
     else if (fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED)

@@ -24,13 +24,15 @@ class AudioMixer;
 // empty when neither is there.
 std::string findSoundFont(const std::string& directory = "/usr/share/sounds/sf2/");
 
-// The synthesizer is set up for one game song, not a studio: one core, no
-// chorus, a modest polyphony, and only the samples the song's programs use.
+// The synthesizer is set up for one game song, not a studio: one core, half
+// the mixer's sample rate, linear interpolation, reverb but no chorus, a
+// modest polyphony, and only the samples the song's programs use.
 // The soundfont loads on a thread of its own so that nobody waits for it; a
 // stream opened meanwhile stays silent and starts its song once it is there.
 class FluidSynthMidiSystem final : public MidiSystem {
 public:
-    static constexpr int Polyphony = 96;
+    // The song sounds about a hundred voices at its fullest (FluidR3 GM).
+    static constexpr int Polyphony = 128;
 
     // Without a mixer or a soundfont no stream opens; with both, the
     // soundfont starts loading, and a load that fails says why in one line
@@ -48,6 +50,10 @@ public:
     const std::string& failure() const { return failure_; }
     // Frames the synthesizer has rendered into the mixer, over all streams.
     uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
+    // The most voices that sounded at once so far; beyond Polyphony notes would be cut.
+    int peakVoices() const { return peakVoices_.load(std::memory_order_relaxed); }
+    // The synthesizer's own sample rate.
+    int synthRate() const { return synthRate_; }
 
     struct Synth;
 
@@ -59,6 +65,8 @@ private:
     std::atomic<_fluid_synth_t*> synth_{nullptr};
     std::atomic<bool> failed_{false};
     std::atomic<uint64_t> framesRendered_{0};
+    std::atomic<int> peakVoices_{0};
+    int synthRate_ = 0;
     AudioMixer* mixer_;
     std::string failure_; // written by the loader before it ends
     bool streamOpen_ = false;

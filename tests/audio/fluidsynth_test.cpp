@@ -114,6 +114,48 @@ TEST_F(FluidSynthRender, TheSongSoundsFromStartToEndAndLoops)
         total += l * l;
     EXPECT_GT(std::sqrt(total / loudness.size()), 0.05);
     EXPECT_LT(peak, 1.0);
+    // No note was cut short for want of a voice.
+    EXPECT_LT(synth.peakVoices(), platform::FluidSynthMidiSystem::Polyphony);
+}
+
+// The synthesizer runs at half the device's rate; how the device cuts its
+// blocks, odd sizes included, must not change a sample.
+TEST_F(FluidSynthRender, BlockSizesDoNotChangeTheSound)
+{
+    ASSERT_EQ(synth.synthRate(), rate / 2);
+    platform::AudioMixer otherMixer{rate};
+    platform::FluidSynthMidiSystem other{&otherMixer, platform::findSoundFont()};
+    ASSERT_TRUE(other.waitUntilLoaded());
+    std::vector<float> even, odd;
+    {
+        audio::MusicPlayer player(song.data(), song.size());
+        player.play();
+        std::vector<float> out(2 * block);
+        for (int i = 0; i < 2 * rate / block; ++i) {
+            mixer.mix(out.data(), block);
+            even.insert(even.end(), out.begin(), out.end());
+        }
+    }
+    platform::setMidiSystem(&other);
+    {
+        audio::MusicPlayer player(song.data(), song.size());
+        player.play();
+        const int sizes[] = {1, 37, 512, 101, 2, 999};
+        std::vector<float> out(2 * 1024);
+        for (size_t k = 0; odd.size() < even.size(); ++k) {
+            const int frames = sizes[k % 6];
+            otherMixer.mix(out.data(), frames);
+            odd.insert(odd.end(), out.begin(), out.begin() + 2 * frames);
+        }
+    }
+    odd.resize(even.size());
+    double loud = 0, largestDifference = 0;
+    for (size_t i = 0; i < even.size(); ++i) {
+        loud = std::max(loud, std::abs(double(even[i])));
+        largestDifference = std::max(largestDifference, std::abs(double(even[i]) - odd[i]));
+    }
+    EXPECT_GT(loud, 0.05);
+    EXPECT_LT(largestDifference, 1e-6);
 }
 
 TEST_F(FluidSynthRender, StopSilencesAndPlayStartsAgain)

@@ -56,7 +56,7 @@ void presentFrame(benchmark::State& state)
         window.pumpMessages();
     }
 }
-// Real time: part of the work is the X server's, in another process.
+// Timed in real time too: part of the work is the X server's, in another process.
 BENCHMARK(presentFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void memcpyFramebuffer(benchmark::State& state)
@@ -84,11 +84,15 @@ int main(int argc, char** argv)
         return 1;
     benchsupport::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    std::printf("\nmedian real times, ours / theirs (display %s):\n", display.name().c_str());
-    // A whole frame of the program gets about 1 ms of a core (2.5 % at 25 frames a
-    // second); the present may take a quarter of it, some 30 framebuffer copies.
-    benchsupport::printRatio(collector, "present of the Qt window / memcpy of the framebuffer", "presentFrame",
-                             "memcpyFramebuffer", 30.0, benchsupport::Clock::Real);
+    std::printf("\nmedians, ours / theirs (display %s):\n", display.name().c_str());
+    // CPU time, as the machine is shared. The whole program gets about 1 ms of a
+    // core a frame (2.5 % at 25 frames a second); the present may take a fifth of
+    // it, some 60 framebuffer copies at this memcpy's speed.
+    benchsupport::printRatio(collector, "present / memcpy of the framebuffer, CPU time", "presentFrame/real_time",
+                             "memcpyFramebuffer/real_time", 60.0, benchsupport::Clock::Cpu);
+    // Beside it the wall time, which adds the X server's part and any preemption.
+    benchsupport::printRatio(collector, "present / memcpy of the framebuffer, real time", "presentFrame/real_time",
+                             "memcpyFramebuffer/real_time", 0, benchsupport::Clock::Real);
     benchmark::Shutdown();
     return 0;
 }

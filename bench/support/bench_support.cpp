@@ -55,7 +55,7 @@ void printRatio(const Collector& collector, const char* what, const char* ours, 
     if (goal > 0)
         std::printf("  %-46s %6.2f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "not met");
     else
-        std::printf("  %-46s %6.2f\n", what, ratio);
+        std::printf("  %-46s %6.2f  (for comparison, no goal)\n", what, ratio);
 }
 
 } // namespace benchsupport

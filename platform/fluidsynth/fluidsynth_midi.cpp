@@ -35,13 +35,27 @@ std::string findSoundFont(const std::string& directory)
     return {};
 }
 
+// Silence and the controllers' defaults on every channel, with no program
+// selected: programs are what makes the synthesizer load samples, and the
+// song selects its own.
+void resetChannels(fluid_synth_t* synth)
+{
+    for (int channel = 0; channel < 16; ++channel) {
+        fluid_synth_all_sounds_off(synth, channel);
+        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers
+        fluid_synth_cc(synth, channel, 7, 100); // volume
+        fluid_synth_cc(synth, channel, 10, 64); // pan
+        fluid_synth_unset_program(synth, channel);
+    }
+}
+
 class FluidSynthStream final : public MidiStream, public MixerSource {
 public:
     FluidSynthStream(FluidSynthMidiSystem& system, MidiCallback callback, void* instance)
         : system_(system), mixer_(*system.mixer_), synth_(system.synth_), callback_(callback), instance_(instance)
     {
         if (fluid_synth_t* synth = synth_.load())
-            fluid_synth_system_reset(synth);
+            resetChannels(synth);
         mixer_.addSource(this);
     }
 
@@ -135,7 +149,7 @@ public:
         mixer_.removeSource(this);
         if (fluid_synth_t* synth = synth_.load()) {
             MixerLock hold(mixer_);
-            fluid_synth_system_reset(synth);
+            resetChannels(synth);
         }
         closed_ = true;
         system_.streamOpen_ = false;
@@ -285,6 +299,9 @@ private:
             fluid_synth_noteoff(synth_, channel, data1);
             break;
         case 0x90:
+            // A channel the song gave no program plays the General MIDI default.
+            if (data2 && !fluid_synth_get_channel_preset(synth_, channel))
+                fluid_synth_program_change(synth_, channel, 0);
             if (data2)
                 fluid_synth_noteon(synth_, channel, data1, data2);
             else
@@ -387,7 +404,8 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
         fluid_synth_set_interp_method(synth->synth, -1, FLUID_INTERP_LINEAR);
     if (!synth->synth)
         failure_ = "the synthesizer cannot start";
-    else if (fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED)
+    // Without selecting the default programs: each would load its samples.
+    else if (fluid_synth_sfload(synth->synth, soundFont.c_str(), 0) == FLUID_FAILED)
         failure_ = "the soundfont " + soundFont + " does not load";
     if (failure_.empty()) {
         owned_ = std::move(synth);

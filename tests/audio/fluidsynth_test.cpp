@@ -238,6 +238,22 @@ TEST(FluidSynthMidi, AStreamOpenedWhileTheSoundfontLoadsStartsItsSongOnceLoaded)
     platform::setMidiSystem(nullptr);
 }
 
+TEST_F(FluidSynthRender, ChannelsWithoutAProgramPlayTheDefaultOne)
+{
+    // One track: middle C on channel 1 and a bass drum on channel 10, held a
+    // second, with no program change anywhere.
+    const std::vector<uint8_t> bare = {
+        'M',  'T',  'h',  'd', 0,    0,    0,    6,   0, 0,    0,    1,    0,   96, // format 0, one track
+        'M',  'T',  'r',  'k', 0,    0,    0,    21,                                //
+        0x00, 0x90, 60,   100, 0x00, 0x99, 36,   100,                               // both on at once
+        0x81, 0x40, 0x80, 60,  0,    0x00, 0x89, 36,  0, 0x00, 0xFF, 0x2F, 0x00     // off after 192 ticks
+    };
+    audio::MusicPlayer player(bare.data(), bare.size());
+    ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
+    player.play();
+    EXPECT_GT(render(1)[0], 0.01);
+}
+
 TEST_F(FluidSynthRender, OneStreamAtATime)
 {
     audio::MusicPlayer first(song.data(), song.size());

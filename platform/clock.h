@@ -18,7 +18,12 @@ public:
     virtual void sleep(uint32_t ms) = 0;
     // One sleep until milliseconds() has reached `deadline` (compared as a
     // wrapping difference); returns at once when it has already passed.
-    virtual void sleepUntil(uint32_t deadline) = 0;
+    virtual void sleepUntil(uint32_t deadline)
+    {
+        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
+        if (remaining > 0)
+            sleep(static_cast<uint32_t>(remaining));
+    }
     virtual TimerCaps timerCaps() = 0;
     // Raising the timer resolution has no effect on this platform; kept so the
     // pacing reads as designed.

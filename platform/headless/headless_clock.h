@@ -16,13 +16,6 @@ public:
         sleptMs += ms;
         ++wakeUps;
     }
-    void sleepUntil(uint32_t deadline) override
-    {
-        const auto remaining = static_cast<int32_t>(deadline - now_);
-        if (remaining <= 0)
-            return;
-        sleep(static_cast<uint32_t>(remaining));
-    }
     TimerCaps timerCaps() override { return {1, 1000000}; }
     void requestTimerResolution(uint32_t period) override { requestedResolution = period; }
 

@@ -129,6 +129,34 @@ TEST_F(QtRegistryTest, WhatADamagedFileStillHoldsIsReadAndCarriedOver)
     EXPECT_STREQ(settings.getString("lastLogin"), "eino@example.org");
 }
 
+TEST_F(QtRegistryTest, TextsThatLookLikeNumbersStayTexts)
+{
+    text::Settings& settings = text::settings();
+    ASSERT_TRUE(settings.open(text::settingsKeyPath("Puckvale")));
+    const char* texts[] = {"dword:1", "dword:0000000c", "sz:abc", "@ByteArray(x)", "", "1234"};
+    for (const char* typed : texts) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(settings.setString("lastLogin", typed));
+        settings.close();
+        ASSERT_TRUE(settings.open(text::settingsKeyPath("Puckvale")));
+        ASSERT_NE(settings.getString("lastLogin"), nullptr);
+        EXPECT_STREQ(settings.getString("lastLogin"), typed);
+    }
+    ASSERT_TRUE(settings.setString("lastLogin", "dword:1"));
+    EXPECT_EQ(settings.getDword("lastLogin"), 0u); // eight bytes: too long for a number
+    EXPECT_TRUE(readFile(file()).contains("lastLogin=sz:dword:1"));
+}
+
+TEST_F(QtRegistryTest, FilesWithoutTextPrefixesStillRead)
+{
+    writeFile(file(), "[General]\nlanguage=dword:00000002\ntime=dword:0001e240\nlastLogin=old@example.org\n");
+    text::Settings& settings = text::settings();
+    ASSERT_TRUE(settings.open(text::settingsKeyPath("Puckvale")));
+    EXPECT_EQ(settings.getDword("language"), 2u);
+    EXPECT_EQ(settings.getDword("time"), 123456u);
+    EXPECT_STREQ(settings.getString("lastLogin"), "old@example.org");
+}
+
 TEST_F(QtRegistryTest, AStoreThatCannotBeWrittenStaysClosed)
 {
     QDir().mkpath(home.path() + "/tolvar");

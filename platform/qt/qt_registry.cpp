@@ -131,10 +131,10 @@ private:
         QString copy = path + ".damaged";
         QFile::remove(copy);
         if (QFile::copy(path, copy))
-            std::fprintf(stderr, "Puckvale: the settings file %s was damaged; a copy is kept as %s\n", qPrintable(path),
+            std::fprintf(stderr, "puckvale: the settings file %s was damaged; a copy is kept as %s\n", qPrintable(path),
                          qPrintable(copy));
         else
-            std::fprintf(stderr, "Puckvale: the settings file %s was damaged and could not be copied\n",
+            std::fprintf(stderr, "puckvale: the settings file %s was damaged and could not be copied\n",
                          qPrintable(path));
     }
 

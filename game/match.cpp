@@ -138,22 +138,27 @@ void HockeyGame::matchLogic()
     }
     timingOn = true;
     clock.update();
-    if (match.faceOffPending)
+    // When an attack ended in the frame the period ran out, its face-off is
+    // the period change's below. Setting it up here would clear "period over"
+    // while the clock is still expired and end the period a second time; and
+    // until then the ice of the ended attack must not count again.
+    const bool periodEnded = match.periodOver;
+    if (match.faceOffPending && !periodEnded)
         setUpMatch();
 
-    if (!player_->collided && !match.matchOver && !match.periodOver) {
+    if (!player_->collided && !match.matchOver && !periodEnded) {
         updateObjects();
         placeBottle();
     }
 
-    if (puck_->inNet || goalie_->collided || player_->inNet) {
+    if (!periodEnded && (puck_->inNet || goalie_->collided || player_->inNet)) {
         player_->collided = true;
         match.attackOver = true;
         playEffect(audio::AttackOverWhistle);
         match.faceOffPending = true;
         hold(40);
     }
-    if (puck_->onGoalLine && !puck_->inNet) {
+    if (!periodEnded && puck_->onGoalLine && !puck_->inNet) {
         match.goal = true;
         playEffect(audio::GoalHorn);
         match.goals.add(1);
@@ -161,7 +166,7 @@ void HockeyGame::matchLogic()
         match.faceOffPending = true;
         hold(40);
     }
-    if (match.periodOver) {
+    if (periodEnded) {
         clock.restart();
         match.period.add(1);
         setUpMatch();

@@ -14,6 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
+# CI sets PUCKVALE_WERROR=ON: a warning fails the build there.
+options+=(-DPUCKVALE_WERROR="${PUCKVALE_WERROR:-OFF}")
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 cd "$dir"

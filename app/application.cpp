@@ -31,6 +31,18 @@ const SideBarButton sideBar[7] = {
     {"[bgrp_send]", CmdSendGame, 49},
 };
 
+// The "language" setting holds the language's number.
+constexpr uint32_t languageSetting(text::Language language)
+{
+    return static_cast<uint32_t>(language);
+}
+
+void switchLanguage(text::Language language)
+{
+    text::settings().setDword("language", languageSetting(language));
+    text::localizer().load(language);
+}
+
 // The log-in name field holds at most 64 characters.
 constexpr size_t LoginNameLimit = 64;
 
@@ -105,19 +117,10 @@ void Application::startUp()
     text::Localizer& localizer = text::localizer();
     localizer.attachWindow(window_->windowHandle());
     localizer.setButtonBar(&bar);
-    switch (settings.getDword("language")) {
-    case 0:
-        localizer.loadFinnish();
-        break;
-    case 1:
-        localizer.loadEnglish();
-        break;
-    case 2:
-        localizer.loadSwedish();
-        break;
-    default:
-        break; // no table: menu and buttons keep their keys
-    }
+    // Any other value loads no table: menu and buttons keep their keys.
+    uint32_t language = settings.getDword("language");
+    if (language <= languageSetting(text::Language::Swedish))
+        localizer.load(static_cast<text::Language>(language));
 
     driver_ = std::make_unique<FrameDriver>(*window_, factory_);
     state.infoHeading = nullptr;
@@ -182,7 +185,6 @@ void Application::requestInfo(const char* headingKey, const char* bodyKey)
 void Application::act(uint16_t command)
 {
     AppState& state = appState();
-    text::Localizer& localizer = text::localizer();
     switch (command) {
     case CmdNewGame:
         driver_->restartRequested = true;
@@ -201,7 +203,7 @@ void Application::act(uint16_t command)
         break;
     case CmdRegister: {
         int32_t screen = driver_->game().screen();
-        if (screen == 0 || screen == -1 || driver_->gameOverLatched)
+        if (screen == ChoiceScreen || screen == NoScreen || driver_->gameOverLatched)
             driver_->loginRequested = true;
         break;
     }
@@ -213,16 +215,13 @@ void Application::act(uint16_t command)
         window_->requestQuit();
         break;
     case CmdEnglish:
-        text::settings().setDword("language", 1);
-        localizer.loadEnglish();
+        switchLanguage(text::Language::English);
         break;
     case CmdSwedish:
-        text::settings().setDword("language", 2);
-        localizer.loadSwedish();
+        switchLanguage(text::Language::Swedish);
         break;
     case CmdFinnish:
-        text::settings().setDword("language", 0);
-        localizer.loadFinnish();
+        switchLanguage(text::Language::Finnish);
         break;
     case CmdStartGame: {
         int32_t team = driver_->game().team();

@@ -12,6 +12,9 @@ class MainWindow;
 
 namespace app {
 
+// The game's screens, as the shell sees them.
+enum Screen : int32_t { NoScreen = -1, ChoiceScreen = 0, IntervalScreen = 1, MatchScreen = 2, GameOverScreen = 3 };
+
 class Game {
 public:
     virtual ~Game() = default;
@@ -23,7 +26,7 @@ public:
     virtual void hold(uint32_t frames) = 0;
     virtual bool isHolding() const = 0;
     virtual bool isOverWaiting() const = 0; // the game over waits for a key
-    virtual int32_t screen() const = 0;     // -1 before the first frame, 0 choice, 1 interval, 2 match, 3 game over
+    virtual int32_t screen() const = 0;     // a Screen; NoScreen before the first frame
     virtual int32_t team() const = 0;       // 0-11, 12 for none
     virtual void setTeam(int32_t team) = 0;
     virtual int32_t score() const = 0;

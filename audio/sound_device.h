@@ -19,7 +19,6 @@ public:
     void create();
     void release();
     bool isAvailable() const { return available_; }
-    bool isCreated() const { return created_; }
     // The open device, null when released or never opened.
     platform::SoundOutput* output() const { return device_.get(); }
 

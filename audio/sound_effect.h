@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/sound.h"
+#include "resources/resource_ids.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,22 +57,10 @@ private:
     platform::SoundBuffer* buffers_[3] = {}; // primary, first and second duplicate
 };
 
-// The game's effects by their WAVE resource, in the order they are loaded.
-enum EffectResource : int {
-    CrowdAmbience = 362, // loops on the match screen
-    GoalHorn = 363,
-    PlayerHitsBoards = 364,
-    BottlePickup = 365,
-    ShotCrack = 366,
-    BrakeScrape = 367,
-    TackleThump = 368,
-    PeriodSiren = 369,
-    AttackOverWhistle = 370,
-    PuckHitsBoards = 377,
-};
-inline constexpr int effectResources[10] = {CrowdAmbience,     GoalHorn,      PlayerHitsBoards, BottlePickup,
-                                            ShotCrack,         BrakeScrape,   TackleThump,      PeriodSiren,
-                                            AttackOverWhistle, PuckHitsBoards};
+// The game's effects by their WAVE resource (resources/resource_ids.h).
+using EffectResource = resources::SoundId;
+using enum resources::SoundId;
+inline constexpr const int (&effectResources)[10] = resources::soundIds;
 
 // One global effect for each of them, in the same order.
 extern SoundEffect soundEffects[10];

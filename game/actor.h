@@ -9,6 +9,18 @@
 
 namespace game {
 
+// The collision groups an actor can belong to; the scene tests pairs of them.
+enum CollisionGroup : uint32_t {
+    NoGroup = 0,
+    PlayerGroup = 1,
+    StickGroup = 2,
+    CatchZoneGroup = 3,
+    PuckGroup = 4,
+    MonsterGroup = 5,
+    GoalieGroup = 6,
+    BottleGroup = 7,
+};
+
 class Actor : public gfx::Sprite {
 public:
     explicit Actor(gfx::ImageSet* frameSet);
@@ -24,8 +36,6 @@ public:
     Actor* root() const;
 
     void setFrameRange(int32_t first, int32_t last);
-    void setAnimating(bool on) { animating = on; }
-    void setFrameDelay(int32_t delay) { frameDelay = delay; }
     int32_t currentFrame() const { return currentFrame_; }
     // Shows frame n and remembers it as the animation's current frame.
     void showFrame(int32_t n);

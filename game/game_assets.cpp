@@ -1,9 +1,14 @@
 #include "game/game_assets.h"
 
+#include "game/opposition.h"
+#include "resources/resource_ids.h"
+
 #include <algorithm>
 
 namespace game {
 namespace {
+
+using namespace resources;
 
 // The sets live for the whole run: each game starts them empty, so a resource
 // that is missing leaves an empty set rather than the last game's images.
@@ -57,29 +62,27 @@ GameAssets& gameAssets()
 
 void GameAssets::load()
 {
-    loadFresh(font, 246);
-    loadFresh(choice, 247);
+    loadFresh(font, FontImage);
+    loadFresh(choice, ChoiceScreenImage);
     addCorner(choice, 8, 80);
     addCorner(choice, 300, 11);
-    loadFresh(interval, 248);
-    loadRotatedWithShapes(player, 249, 250);
-    loadFresh(digits, 251);
-    loadFresh(smallLogos, 252);
-    loadFresh(largeLogos, 253);
-    loadRotatedWithShapes(monsters[0], 254, 258);
-    loadRotatedWithShapes(monsters[1], 255, 258);
-    loadRotatedWithShapes(monsters[2], 256, 258);
-    loadRotatedWithShapes(monsters[MonsterSteady], 257, 259);
-    loadFresh(gameOver, 260);
+    loadFresh(interval, IntervalScreenImage);
+    loadRotatedWithShapes(player, PlayerImage, PlayerShapes);
+    loadFresh(digits, DigitsImage);
+    loadFresh(smallLogos, SmallLogosImage);
+    loadFresh(largeLogos, LargeLogosImage);
+    for (int32_t k = 0; k < MonsterKindCount; ++k)
+        loadRotatedWithShapes(monsters[k], opposition[k].image, opposition[k].shapes);
+    loadFresh(gameOver, GameOverImage);
     goalie.clear();
-    goalie.loadWithShapes(261, 262);
-    loadFresh(rink, 263);
-    loadFresh(rinkMap, 264);
-    loadFresh(puck, 265);
-    loadFresh(panel, 266);
-    loadFresh(bottle, 267);
-    loadRotated(stick, 268);
-    loadFresh(energyBar, 269);
+    goalie.loadWithShapes(GoalieImage, GoalieShapes);
+    loadFresh(rink, RinkImage);
+    loadFresh(rinkMap, RinkCollisionMap);
+    loadFresh(puck, PuckImage);
+    loadFresh(panel, PanelImage);
+    loadFresh(bottle, BottleImage);
+    loadRotated(stick, StickImage);
+    loadFresh(energyBar, EnergyBarImage);
     // The working copy is drawn keyed, without a run list, so the rows that
     // are cleared each time it is redrawn show as transparent.
     if (gfx::Bitmap* bar = energyBar.image(0)) {
@@ -87,13 +90,12 @@ void GameAssets::load()
         copy->fill(gfx::Transparent);
         copy->updateTransparency();
     }
-    loadRotated(catchZone, 270);
+    loadRotated(catchZone, CatchZoneImage);
 
-    const int matchIds[9] = {139, 142, 143, 144, 145, 146, 147, 148, 149};
     for (int k = 0; k < 9; ++k)
-        matchPalettes[k].loadFromBitmap(matchIds[k]);
-    choicePalette.loadFromBitmap(140);
-    intervalPalette.loadFromBitmap(141);
+        matchPalettes[k].loadFromBitmap(resources::matchPalettes[k]);
+    choicePalette.loadFromBitmap(ChoicePalette);
+    intervalPalette.loadFromBitmap(IntervalPalette);
 }
 
 } // namespace game

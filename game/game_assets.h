@@ -16,7 +16,7 @@ struct GameAssets {
     gfx::ImageSet digits;      // 251
     gfx::ImageSet smallLogos;  // 252
     gfx::ImageSet largeLogos;  // 253; frame 12 is the no-team picture
-    gfx::ImageSet monsters[4]; // 254, 255, 256 with masks from 258; 257 with masks from 259
+    gfx::ImageSet monsters[4]; // one per row of the opposition table
     gfx::ImageSet gameOver;    // 260
     gfx::ImageSet goalie;      // 261 with the shape of 262
     gfx::ImageSet rink;        // 263
@@ -35,7 +35,6 @@ struct GameAssets {
     void load();
 
     // Indexes into the image sets above.
-    enum : int32_t { MonsterSteady = 3 };
     enum PanelFrame : int32_t { PanelPicture = 0, GoalPicture = 1, AttackOverSign = 2, GoalLamp = 3 };
 };
 

@@ -15,13 +15,12 @@
 #include "gfx/tile_map.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
+#include "resources/resource_ids.h"
 #include "resources/teams.h"
 #include "text/localizer.h"
 
 namespace game {
 namespace {
-
-constexpr int MusicResource = 271;
 
 void setUpNumber(gfx::NumberDisplay& display, gfx::ImageSet* digits, int32_t spacing, int32_t alignment)
 {
@@ -75,8 +74,8 @@ HockeyGame::HockeyGame(app::GameHost& host) : host_(host)
     setUpNumber(match.period, &assets.digits, 1, RightAligned);
     match.period.set(1);
 
-    music_ =
-        std::make_unique<audio::MusicPlayer>(platform::findResource(platform::ResourceType::RcData, MusicResource));
+    music_ = std::make_unique<audio::MusicPlayer>(
+        platform::findResource(platform::ResourceType::RcData, resources::MusicId));
 
     chosenTeam = NoTeam;
     previousTeam = NoTeam;

@@ -64,7 +64,6 @@ public:
     Goalie* goalie() const { return goalie_; }
     Actor* bottle() const { return bottle_; }
     Actor* lamp() const { return lamp_; }
-    gfx::TileMap* rinkView() const { return rinkView_; }
     const std::vector<Monster*>& monsters() const { return monsters_; }
 
     MatchState match;

@@ -5,6 +5,7 @@
 #include "game/goalie.h"
 #include "game/hockey_game.h"
 #include "game/monster.h"
+#include "game/opposition.h"
 #include "game/player_skater.h"
 #include "game/puck.h"
 #include "game/random.h"
@@ -16,16 +17,6 @@
 
 namespace game {
 namespace {
-
-enum Group : uint32_t {
-    PlayerGroup = 1,
-    StickGroup = 2,
-    CatchZoneGroup = 3,
-    PuckGroup = 4,
-    MonsterGroup = 5,
-    GoalieGroup = 6,
-    BottleGroup = 7,
-};
 
 void drawNumberAt(gfx::NumberDisplay& display, int32_t x, int32_t y)
 {
@@ -97,27 +88,15 @@ void HockeyGame::setUpMatch()
     add(goalie);
     goalie_ = goalie;
 
-    struct Opponent {
-        int32_t look;
-        int32_t strength;
-        bool steady;
-        int32_t fromMatch;
-    };
-    const Opponent lineUp[4] = {
-        {GameAssets::MonsterSteady, 2, true, 1},
-        {0, 4, false, 1},
-        {1, 5, false, 2},
-        {2, 5, false, 3},
-    };
-    for (const Opponent& o : lineUp) {
-        if (m < o.fromMatch)
+    for (int32_t k = 0; k < MonsterKindCount; ++k) {
+        const MonsterKind& kind = opposition[k];
+        if (m < kind.fromMatch)
             continue;
-        auto* monster = new Monster(&assets.monsters[o.look]);
+        auto* monster = new Monster(&assets.monsters[k]);
         onRink(monster, MonsterGroup);
-        monster->tackleStrength = o.strength;
-        monster->steady = o.steady;
-        if (m > 2)
-            monster->maxSpeed = static_cast<float>(m + 2);
+        monster->tackleStrength = kind.tackleStrength;
+        monster->steady = kind.steady;
+        monster->maxSpeed = monsterTopSpeed(m);
         add(monster);
         monsters_.push_back(monster);
     }
@@ -159,22 +138,27 @@ void HockeyGame::matchLogic()
     }
     timingOn = true;
     clock.update();
-    if (match.faceOffPending)
+    // When an attack ended in the frame the period ran out, its face-off is
+    // the period change's below. Setting it up here would clear "period over"
+    // while the clock is still expired and end the period a second time; and
+    // until then the ice of the ended attack must not count again.
+    const bool periodEnded = match.periodOver;
+    if (match.faceOffPending && !periodEnded)
         setUpMatch();
 
-    if (!player_->collided && !match.matchOver && !match.periodOver) {
+    if (!player_->collided && !match.matchOver && !periodEnded) {
         updateObjects();
         placeBottle();
     }
 
-    if (puck_->inNet || goalie_->collided || player_->inNet) {
+    if (!periodEnded && (puck_->inNet || goalie_->collided || player_->inNet)) {
         player_->collided = true;
         match.attackOver = true;
         playEffect(audio::AttackOverWhistle);
         match.faceOffPending = true;
         hold(40);
     }
-    if (puck_->onGoalLine && !puck_->inNet) {
+    if (!periodEnded && puck_->onGoalLine && !puck_->inNet) {
         match.goal = true;
         playEffect(audio::GoalHorn);
         match.goals.add(1);
@@ -182,7 +166,7 @@ void HockeyGame::matchLogic()
         match.faceOffPending = true;
         hold(40);
     }
-    if (match.periodOver) {
+    if (periodEnded) {
         clock.restart();
         match.period.add(1);
         setUpMatch();

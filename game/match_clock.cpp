@@ -49,6 +49,8 @@ void MatchClock::restart()
 {
     if (!active)
         return;
+    // A new period starts now: a pause still open (a goal's) must not shift it.
+    paused = false;
     start.set(now());
     minutesDisplay.set(minutes);
     secondsDisplay.set(0);

@@ -1,5 +1,6 @@
 #include "game/monster.h"
 
+#include "game/opposition.h"
 #include "game/player_skater.h"
 #include "game/random.h"
 
@@ -7,10 +8,11 @@ namespace game {
 
 Monster::Monster(gfx::ImageSet* frameSet) : Skater(frameSet)
 {
-    speed = 5.0f;
+    speed = MonsterStartSpeed;
+    maxSpeed = monsterTopSpeed(1);
     int32_t k = 3 + random().below(5);
     heading = random().coin() ? 90 + k : 90 - k;
-    group = 5;
+    group = MonsterGroup;
     setPosition(220.0f, 220.0f);
     setSkaterProbes(*this);
 }
@@ -23,7 +25,7 @@ void Monster::think()
         turnStep = (random().below(5) - 2) * 3;
     }
     heading += turnStep;
-    speed = static_cast<float>(speed + 0.2);
+    speed = static_cast<float>(speed + MonsterAcceleration);
     skaterStep();
 }
 

@@ -58,7 +58,7 @@ void PlayerSkater::tackle(int32_t strength)
 void PlayerSkater::touch(gfx::SceneObject& other)
 {
     switch (other.group) {
-    case 7: {
+    case BottleGroup: {
         playEffect(audio::BottlePickup);
         match_.energy.add(10);
         if (match_.energy.get() > MatchState::MaxEnergy)
@@ -69,11 +69,11 @@ void PlayerSkater::touch(gfx::SceneObject& other)
         bottle.collisionEnabled = false;
         break;
     }
-    case 6:
+    case GoalieGroup:
         collided = true;
         tackle(5);
         break;
-    case 5:
+    case MonsterGroup:
         tackledBy(static_cast<Monster&>(other));
         break;
     default:

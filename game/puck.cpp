@@ -72,7 +72,7 @@ void Puck::animate()
 
 void Puck::touch(gfx::SceneObject& other)
 {
-    if (other.group == 3 && !parent() && pickUpCooldown == 0)
+    if (other.group == CatchZoneGroup && !parent() && pickUpCooldown == 0)
         static_cast<Actor&>(other).attach(this, 30.0f, 30.0f);
     gfx::SceneObject::touch(other);
 }

@@ -3,6 +3,7 @@
 // the play-time accounting of the tick.
 #pragma once
 
+#include "app/game.h"
 #include "gfx/object_list.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ class SceneObject;
 
 namespace game {
 
-enum Screen : int32_t { NoScreen = -1, ChoiceScreen = 0, IntervalScreen = 1, MatchScreen = 2, GameOverScreen = 3 };
+using app::Screen;
+using enum app::Screen;
 
 class Scene {
 public:

@@ -28,8 +28,6 @@ public:
     void setMenu(uint16_t menuResourceId);
     void setFramebufferSize(int32_t framebufferWidth, int32_t framebufferHeight);
     void setWantedPalette(Palette* palette) { wantedPalette_ = palette; }
-    Palette* wantedPalette() const { return wantedPalette_; }
-    Palette* currentPalette() const { return currentPalette_; }
 
     void create();
     void pumpMessages();

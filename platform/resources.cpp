@@ -73,17 +73,4 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out)
     return std::fread(out.data(), 1, out.size(), file.get()) == out.size();
 }
 
-const char* resourceTypeName(ResourceType type)
-{
-    switch (type) {
-    case ResourceType::RcData:
-        return "rcdata";
-    case ResourceType::Bitmap:
-        return "bitmap";
-    case ResourceType::Wave:
-        return "wave";
-    }
-    return "rcdata";
-}
-
 } // namespace platform

@@ -38,6 +38,4 @@ void installEmbeddedResources(const EmbeddedResource* table, size_t count);
 // Whole-file read for the file-path fallback of resource readers.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
-const char* resourceTypeName(ResourceType type); // "rcdata", "bitmap", "wave"
-
 } // namespace platform

@@ -16,7 +16,6 @@ public:
     // closed, where reads give the defaults and writes fail silently.
     bool open(const std::string& path);
     void close() { key_.reset(); }
-    bool isOpen() const { return key_ != nullptr; }
 
     // 0 when closed, absent, or longer than 4 bytes.
     uint32_t getDword(const char* name);

@@ -225,8 +225,9 @@ private:
                     if (dispatchCurrent())
                         ++completions;
                 }
+                // Bounded as a double: a long gap does not fit an int.
                 if (queued_ && waiting_ && samplesToEvent_ >= 1.0)
-                    chunk = std::min(chunk, static_cast<int>(std::ceil(samplesToEvent_ - 1e-9)));
+                    chunk = static_cast<int>(std::min<double>(chunk, std::ceil(samplesToEvent_ - 1e-9)));
             }
             fluid_synth_write_float(synth_, chunk, left_.data(), 0, 1, right_.data(), 0, 1);
             for (int i = 0; i < chunk; ++i) {

@@ -28,14 +28,38 @@ float gainOf(int32_t centibels)
     return static_cast<float>(std::pow(10.0, std::min(centibels, 0) / 2000.0));
 }
 
+// Whole frames of 8- or 16-bit PCM as interleaved floats in [-1, 1).
+std::vector<float> floatsOf(const std::vector<uint8_t>& bytes, const WaveFormat& format)
+{
+    const size_t frames = bytes.size() / bytesPerFrame(format);
+    std::vector<float> out(frames * format.channels);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (format.bitsPerSample == 8) {
+            out[i] = (bytes[i] - 128) / 128.0f;
+        } else {
+            const uint8_t* s = bytes.data() + 2 * i;
+            out[i] = static_cast<int16_t>(s[0] | s[1] << 8) / 32768.0f;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-SdlSoundBuffer::SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<std::vector<uint8_t>> memory,
-                               const WaveFormat& format)
-    : mixer_(mixer), memory_(std::move(memory)), format_(format),
-      frameCount_(static_cast<uint32_t>(memory_->size() / bytesPerFrame(format))),
-      step_(static_cast<double>(format.samplesPerSec) / mixer.sampleRate())
+SdlSoundBuffer::SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<BufferSamples> memory, const WaveFormat& format)
+    : mixer_(mixer), memory_(std::move(memory)), format_(format)
 {
+}
+
+void SdlSoundBuffer::convertWritten(AudioMixer& mixer, BufferSamples& memory, const WaveFormat& format)
+{
+    const std::vector<float> frames = floatsOf(memory.written, format);
+    const int rate = static_cast<int>(format.samplesPerSec);
+    std::vector<float> once = resampleFrames(frames, format.channels, rate, mixer.sampleRate(), false);
+    std::vector<float> looped = resampleFrames(frames, format.channels, rate, mixer.sampleRate(), true);
+    MixerLock hold(mixer);
+    memory.once.swap(once);
+    memory.looped.swap(looped);
 }
 
 bool SdlSoundBuffer::status(uint32_t& flags)
@@ -50,7 +74,7 @@ bool SdlSoundBuffer::status(uint32_t& flags)
 bool SdlSoundBuffer::play(bool looping)
 {
     MixerLock hold(mixer_);
-    playing_ = frameCount_ > 0;
+    playing_ = !(looping ? memory_->looped : memory_->once).empty();
     looping_ = looping;
     return true;
 }
@@ -86,48 +110,36 @@ void SdlSoundBuffer::updateGains()
     gainRight_ = right;
 }
 
+// The conversion runs before the lock is taken: the callback waits only for the swap.
 bool SdlSoundBuffer::write(const uint8_t* samples, size_t count)
 {
-    MixerLock hold(mixer_);
-    std::memcpy(memory_->data(), samples, std::min(count, memory_->size()));
+    std::memcpy(memory_->written.data(), samples, std::min(count, memory_->written.size()));
+    convertWritten(mixer_, *memory_, format_);
     return true;
-}
-
-float SdlSoundBuffer::sampleAt(uint32_t frame, int channel) const
-{
-    if (frame >= frameCount_)
-        return 0.0f;
-    const uint8_t* p = memory_->data() + size_t(frame) * bytesPerFrame(format_);
-    if (format_.bitsPerSample == 8)
-        return (p[channel] - 128) / 128.0f;
-    const uint8_t* s = p + 2 * channel;
-    return static_cast<int16_t>(s[0] | s[1] << 8) / 32768.0f;
 }
 
 void SdlSoundBuffer::mixInto(float* out, int frames)
 {
     if (!playing_)
         return;
-    const int rightChannel = format_.channels == 2 ? 1 : 0;
+    const std::vector<float>& samples = looping_ ? memory_->looped : memory_->once;
+    const size_t channels = format_.channels;
+    const size_t length = samples.size() / channels;
     for (int i = 0; i < frames; ++i) {
-        const auto frame = static_cast<uint32_t>(position_);
-        const auto fraction = static_cast<float>(position_ - frame);
-        const uint32_t next = frame + 1 < frameCount_ ? frame + 1 : (looping_ ? 0 : frameCount_);
-        float left = sampleAt(frame, 0) + (sampleAt(next, 0) - sampleAt(frame, 0)) * fraction;
-        float right = left;
-        if (rightChannel)
-            right = sampleAt(frame, 1) + (sampleAt(next, 1) - sampleAt(frame, 1)) * fraction;
-        out[2 * i] += left * gainLeft_;
-        out[2 * i + 1] += right * gainRight_;
-        position_ += step_;
-        if (position_ >= frameCount_) {
+        if (position_ >= length) { // the loop and the one-shot differ in length by a frame
+            position_ = 0;
+            if (length == 0)
+                return;
+        }
+        out[2 * i] += samples[position_ * channels] * gainLeft_;
+        out[2 * i + 1] += samples[position_ * channels + channels - 1] * gainRight_;
+        if (++position_ == length) {
+            position_ = 0;
             if (!looping_) {
                 // Played to its end: back at the beginning, at rest.
                 playing_ = false;
-                position_ = 0;
                 return;
             }
-            position_ = std::fmod(position_, static_cast<double>(frameCount_));
         }
     }
 }
@@ -158,7 +170,9 @@ SoundBuffer* SdlSoundOutput::createBuffer(uint32_t, uint32_t bytes, const WaveFo
 {
     if (!playableFormat(format) || bytes < bytesPerFrame(format))
         return nullptr;
-    auto memory = std::make_shared<std::vector<uint8_t>>(bytes, uint8_t(format.bitsPerSample == 8 ? 128 : 0));
+    auto memory = std::make_shared<BufferSamples>();
+    memory->written.assign(bytes, uint8_t(format.bitsPerSample == 8 ? 128 : 0));
+    SdlSoundBuffer::convertWritten(mixer_, *memory, format);
     return adopt(std::make_unique<SdlSoundBuffer>(mixer_, std::move(memory), format));
 }
 
@@ -186,9 +200,10 @@ SdlFallbackPlayer::~SdlFallbackPlayer()
     mixer_.removeSource(this);
 }
 
-const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
+const std::vector<float>* SdlFallbackPlayer::clip(int resourceId, bool looping)
 {
-    auto known = clips_.find(resourceId);
+    const int key = looping ? -resourceId - 1 : resourceId;
+    auto known = clips_.find(key);
     if (known != clips_.end())
         return &known->second;
 
@@ -201,10 +216,12 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     if (!source || !SDL_LoadWAV_RW(source, 1, &waveFormat, &samples, &length))
         return nullptr;
+    // SDL converts the format and the channels; the rate goes through the
+    // mixer's band-limited resampler.
     SDL_AudioCVT convert;
     std::vector<float> mono;
     if (SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS, 1,
-                          mixer_.sampleRate()) >= 0) {
+                          waveFormat.freq) >= 0) {
         std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
         std::memcpy(work.data(), samples, length);
         convert.buf = work.data();
@@ -215,14 +232,15 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
         }
     }
     SDL_FreeWAV(samples);
+    mono = resampleFrames(mono, 1, waveFormat.freq, mixer_.sampleRate(), looping);
     if (mono.empty())
         return nullptr;
-    return &clips_.emplace(resourceId, std::move(mono)).first->second;
+    return &clips_.emplace(key, std::move(mono)).first->second;
 }
 
 void SdlFallbackPlayer::play(int resourceId, bool looping)
 {
-    const std::vector<float>* next = clip(resourceId);
+    const std::vector<float>* next = clip(resourceId, looping);
     MixerLock hold(mixer_);
     sounding_ = next;
     position_ = 0;

@@ -1,6 +1,8 @@
 // The sound buffers and the fallback player over the audio mixer. A buffer
 // plays its samples at their own rate, resampled to the device's, with the
 // volume and pan of DirectSound; its duplicates share the sample memory.
+// Each write converts the samples to the mixer's rate once, so that playing
+// only reads.
 #pragma once
 
 #include "platform/sdl/audio_mixer.h"
@@ -11,9 +13,18 @@
 
 namespace platform {
 
+// The memory a buffer and its duplicates share.
+struct BufferSamples {
+    std::vector<uint8_t> written; // in the buffer's own format
+    // Interleaved frames at the mixer's rate, read by the audio thread and
+    // replaced with the mixer locked: played once, and played as a loop.
+    std::vector<float> once;
+    std::vector<float> looped;
+};
+
 class SdlSoundBuffer final : public SoundBuffer {
 public:
-    SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<std::vector<uint8_t>> memory, const WaveFormat& format);
+    SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<BufferSamples> memory, const WaveFormat& format);
 
     bool status(uint32_t& flags) override;
     bool play(bool looping) override;
@@ -26,24 +37,24 @@ public:
     // Audio thread.
     void mixInto(float* out, int frames);
 
-    const std::shared_ptr<std::vector<uint8_t>>& memory() const { return memory_; }
+    const std::shared_ptr<BufferSamples>& memory() const { return memory_; }
     const WaveFormat& format() const { return format_; }
 
+    // Converts freshly made memory of silence for its first play.
+    static void convertWritten(AudioMixer& mixer, BufferSamples& memory, const WaveFormat& format);
+
 private:
-    float sampleAt(uint32_t frame, int channel) const;
     void updateGains();
 
     AudioMixer& mixer_;
-    std::shared_ptr<std::vector<uint8_t>> memory_;
+    std::shared_ptr<BufferSamples> memory_;
     const WaveFormat format_;
-    const uint32_t frameCount_;
-    const double step_; // source frames per output frame
     int32_t volume_ = VolumeMax;
     int32_t pan_ = PanCenter;
     // Read by the audio thread; written with the mixer locked.
     bool playing_ = false;
     bool looping_ = false;
-    double position_ = 0; // in source frames
+    size_t position_ = 0; // in frames at the mixer's rate
     float gainLeft_ = 1, gainRight_ = 1;
 };
 
@@ -77,10 +88,11 @@ public:
     void mixInto(float* out, int frames) override;
 
 private:
-    const std::vector<float>* clip(int resourceId);
+    const std::vector<float>* clip(int resourceId, bool looping);
 
     AudioMixer& mixer_;
-    std::map<int, std::vector<float>> clips_; // mono at the mixer's rate
+    // Mono at the mixer's rate, by resource; a loop under -id - 1, converted as one.
+    std::map<int, std::vector<float>> clips_;
     const std::vector<float>* sounding_ = nullptr;
     size_t position_ = 0;
     bool looping_ = false;

@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "resources/embedded.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -277,6 +278,88 @@ TEST(Artwork, SpritesStandOnTransparentBackgrounds)
             const gfx::Bitmap& b = *set.image(k);
             EXPECT_EQ(b.pixel(0, 0), gfx::Transparent) << id << " frame " << k;
             EXPECT_EQ(b.pixel(b.width - 1, b.height - 1), gfx::Transparent) << id << " frame " << k;
+        }
+    }
+}
+
+// CIE L*a*b* of a palette entry (sRGB, D65), for distances as the eye sees them.
+struct Lab {
+    double l, a, b;
+};
+
+Lab labOf(const gfx::PaletteEntry& e)
+{
+    auto linear = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(e.red), g = linear(e.green), b = linear(e.blue);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double distance(const Lab& p, const Lab& q)
+{
+    return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b);
+}
+
+TEST(Artwork, ThePuckShowsOnWhiteIceOnTheBladeAndOnDarkFur)
+{
+    const gfx::Bitmap& puck = *images(265).image(0);
+    const gfx::Palette& match = palette(142);
+    int dark = 0, rim = 0;
+    for (int y = 0; y < puck.height; ++y)
+        for (int x = 0; x < puck.width; ++x) {
+            const uint8_t index = puck.pixel(x, y);
+            if (index == gfx::Transparent)
+                continue;
+            const double lightness = labOf(match.entries[index]).l;
+            const bool edge = x == 0 || y == 0 || x == puck.width - 1 || y == puck.height - 1 ||
+                              puck.pixel(x - 1, y) == gfx::Transparent || puck.pixel(x + 1, y) == gfx::Transparent ||
+                              puck.pixel(x, y - 1) == gfx::Transparent || puck.pixel(x, y + 1) == gfx::Transparent;
+            dark += !edge && lightness < 25;
+            // The rim stands apart from black and from the white of the ice and the tape.
+            if (edge) {
+                EXPECT_GT(lightness, 50) << x << "," << y;
+                EXPECT_LT(lightness, 80) << x << "," << y;
+                ++rim;
+            }
+        }
+    EXPECT_GE(dark, 15);
+    EXPECT_GE(rim, 16);
+}
+
+TEST(Artwork, TheCentreIceLogoHoldsNothingLikeAPuck)
+{
+    const gfx::Bitmap& rink = *images(263).image(0);
+    const gfx::Palette& match = palette(142);
+    const int centreX = 220, centreY = (24 + 803) / 2;
+    int grey = 0;
+    for (int y = centreY - 44; y <= centreY + 44; ++y)
+        for (int x = centreX - 44; x <= centreX + 44; ++x) {
+            const Lab lab = labOf(match.entries[rink.pixel(x, y)]);
+            grey += lab.l < 60 && std::hypot(lab.a, lab.b) < 15;
+        }
+    EXPECT_EQ(grey, 0);
+}
+
+// A jersey's main shades never come near a monster's main fur shades, so a
+// skater in a tackle chain stays apart from the monster on him.
+TEST(Artwork, NoJerseyIsMistakenForAMonster)
+{
+    const int furs[4] = {60, 68, 76, 84}; // eight shades each, darkest first
+    const int jersey = 221;               // six shades
+    for (int id : MatchPalettes) {
+        const gfx::Palette& p = palette(id);
+        for (int fur : furs) {
+            double nearest = 1e9;
+            for (int j = 1; j <= 3; ++j)
+                for (int f = 2; f <= 5; ++f)
+                    nearest = std::min(nearest, distance(labOf(p.entries[jersey + j]), labOf(p.entries[fur + f])));
+            EXPECT_GT(nearest, 15.0) << "palette " << id << ", fur from " << fur;
         }
     }
 }

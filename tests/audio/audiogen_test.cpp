@@ -1,6 +1,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_effect.h"
 #include "platform/headless/headless_midi.h"
+#include "tests/audio/spectrum.h"
 #include "tools/audiogen/dsp.h"
 #include "tools/audiogen/effects.h"
 #include "tools/audiogen/song.h"
@@ -27,9 +28,47 @@ std::vector<double> signalOf(const audio::WaveChunks& chunks)
     return signal;
 }
 
+// What the generator wrote, as signals at their rates.
+struct EffectSignal {
+    std::vector<double> signal;
+    double rate = 0;
+};
+
+EffectSignal effectSignal(int id)
+{
+    static std::map<int, EffectSignal> made;
+    auto known = made.find(id);
+    if (known != made.end())
+        return known->second;
+    const auto wave = audiogen::effectWave(id);
+    audio::WaveChunks chunks;
+    EffectSignal effect;
+    if (audio::findWaveChunks(wave.data(), wave.size(), chunks)) {
+        effect.signal = signalOf(chunks);
+        effect.rate = chunks.format.samplesPerSec;
+    }
+    return made[id] = effect;
+}
+
+// How loud a stretch is heard, in dB: its A-weighted mean square.
+double heardLevel(const EffectSignal& effect, size_t begin, size_t count)
+{
+    return audiotest::decibels(
+        audiotest::aWeightedPower(audiotest::powerSpectrum(effect.signal, begin, count), effect.rate));
+}
+
+// A sound-level meter's maximum with "fast" time: the loudest 125 ms.
+double loudestHeardLevel(const EffectSignal& effect)
+{
+    const auto window = static_cast<size_t>(effect.rate / 8);
+    double loudest = -200;
+    for (size_t begin = 0; begin + window <= effect.signal.size(); begin += window / 10)
+        loudest = std::max(loudest, heardLevel(effect, begin, window));
+    return loudest;
+}
+
 TEST(SoundEffectAssets, AreMono8BitWavesAtTheirRatesWithoutClipping)
 {
-    std::map<int, double> loudness;
     for (int id : audiogen::effectIds) {
         SCOPED_TRACE(id);
         const auto wave = audiogen::effectWave(id);
@@ -50,24 +89,91 @@ TEST(SoundEffectAssets, AreMono8BitWavesAtTheirRatesWithoutClipping)
         const uint8_t* end = chunks.samples + chunks.sampleBytes;
         EXPECT_EQ(std::count(chunks.samples, end, 0) + std::count(chunks.samples, end, 255), 0) << "clipped";
         const auto signal = signalOf(chunks);
-        loudness[id] = audiogen::loudestRms(signal, chunks.format.samplesPerSec);
         if (id != 362) {
-            // One-shots start and end at rest: no click.
+            // One-shots start and end at rest: no click, and no silent tail
+            // that would keep a copy busy.
             EXPECT_LT(std::abs(signal.front()), 0.02);
             EXPECT_LT(std::abs(signal.back()), 0.02);
+            size_t quietTail = 0;
+            while (quietTail < signal.size() && std::abs(signal[signal.size() - 1 - quietTail]) < 1.5 / 128)
+                ++quietTail;
+            EXPECT_LT(quietTail, chunks.format.samplesPerSec / 40) << "silent tail";
         }
     }
-    // Levels matched: the one-shots within 6 dB of each other, the ambience well below them.
-    double quietest = 1, loudest = 0;
-    for (auto [id, rms] : loudness) {
+}
+
+// Every one-shot is heard as loud as the others; the crowd 6 to 8 dB under them.
+TEST(SoundEffectAssets, LoudnessTable)
+{
+    std::map<int, double> heard;
+    double sum = 0;
+    for (int id : audiogen::effectIds) {
         if (id == 362)
             continue;
-        quietest = std::min(quietest, rms);
-        loudest = std::max(loudest, rms);
+        heard[id] = loudestHeardLevel(effectSignal(id));
+        sum += heard[id];
     }
-    EXPECT_LT(loudest / quietest, 2.0);
-    EXPECT_LT(loudness[362], quietest / 1.5);
-    EXPECT_GT(loudness[362], 0.03);
+    const double mean = sum / static_cast<double>(heard.size());
+    for (auto [id, level] : heard)
+        EXPECT_NEAR(level, mean, 3.0) << id;
+    const EffectSignal crowd = effectSignal(362);
+    const double crowdLevel = heardLevel(crowd, 0, crowd.signal.size());
+    EXPECT_GE(mean - crowdLevel, 6.0);
+    EXPECT_LE(mean - crowdLevel, 8.0);
+}
+
+TEST(SoundEffectAssets, TheCrowdSwellsSlowlyOverALowRumble)
+{
+    const EffectSignal crowd = effectSignal(362);
+    const auto quarter = static_cast<size_t>(crowd.rate / 4);
+    double quietest = 0, loudest = -200;
+    for (size_t begin = 0; begin + quarter <= crowd.signal.size(); begin += quarter) {
+        const double level = heardLevel(crowd, begin, quarter);
+        quietest = std::min(quietest, level);
+        loudest = std::max(loudest, level);
+    }
+    EXPECT_GE(loudest - quietest, 4.0);
+    const auto spectrum = audiotest::powerSpectrum(crowd.signal);
+    const double all = audiotest::bandPower(spectrum, crowd.rate, 0, crowd.rate / 2);
+    EXPECT_GT(audiotest::bandPower(spectrum, crowd.rate, 30, 140) / all, 0.15);
+}
+
+TEST(SoundEffectAssets, EachEffectSoundsLikeItsEvent)
+{
+    // The boards: mostly a slap above 200 Hz, not a thud below 150 Hz.
+    const EffectSignal bump = effectSignal(364);
+    auto spectrum = audiotest::powerSpectrum(bump.signal, 0, bump.signal.size());
+    double all = audiotest::bandPower(spectrum, bump.rate, 0, bump.rate / 2);
+    EXPECT_LT(audiotest::bandPower(spectrum, bump.rate, 0, 150) / all, 0.5);
+    EXPECT_GT(audiotest::bandPower(spectrum, bump.rate, 200, 800) / all, 0.25);
+
+    // The shot cracks the moment it is triggered.
+    const EffectSignal shot = effectSignal(366);
+    const auto loudestSample = std::max_element(shot.signal.begin(), shot.signal.end(),
+                                                [](double a, double b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LT(static_cast<double>(loudestSample - shot.signal.begin()) / shot.rate, 0.005);
+
+    // The chime rings on D major's triad: its three strongest peaks are D, F sharp or A.
+    const EffectSignal chime = effectSignal(365);
+    spectrum = audiotest::powerSpectrum(chime.signal);
+    std::vector<std::pair<double, double>> peaks; // power, frequency
+    for (size_t k = 2; k + 1 < spectrum.size(); ++k)
+        if (spectrum[k] > spectrum[k - 1] && spectrum[k] >= spectrum[k + 1])
+            peaks.push_back(
+                {spectrum[k], static_cast<double>(k) * chime.rate / 2 / static_cast<double>(spectrum.size())});
+    std::sort(peaks.rbegin(), peaks.rend());
+    ASSERT_GE(peaks.size(), 3u);
+    for (size_t p = 0; p < 3; ++p) {
+        const double semitones = 12 * std::log2(peaks[p].second / 440.0) + 69;
+        const int pitchClass = static_cast<int>(std::lround(semitones)) % 12;
+        EXPECT_LT(std::abs(semitones - std::round(semitones)), 0.3) << peaks[p].second;
+        EXPECT_TRUE(pitchClass == 2 || pitchClass == 6 || pitchClass == 9) << peaks[p].second << " Hz";
+    }
+
+    // The goal: the cheering carries on after the horn, nearly as loud.
+    const EffectSignal goal = effectSignal(363);
+    const auto at = [&](double seconds) { return static_cast<size_t>(seconds * goal.rate); };
+    EXPECT_GT(heardLevel(goal, at(1.1), at(0.8)), heardLevel(goal, at(0.2), at(0.8)) - 4.5);
 }
 
 TEST(SoundEffectAssets, GoalAndCrowdHaveAnOddDataChunkFollowedByAnUnpaddedChunk)

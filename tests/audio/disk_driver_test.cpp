@@ -7,7 +7,9 @@
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_audio.h"
+#include "tests/audio/spectrum.h"
 #include "tests/audio/wave_fixtures.h"
+#include "tools/audiogen/effects.h"
 #include "tools/audiogen/song.h"
 
 #include <chrono>
@@ -50,6 +52,12 @@ TEST(SdlDiskDriver, TheMixerWritesTheEffectAndTheMusic)
     ASSERT_TRUE(effect.load(930));
     effect.play();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The referee's whistle, made at 6000 Hz, after it.
+    platform::registerResource(platform::ResourceType::Wave, 931, audiogen::effectWave(370));
+    audio::SoundEffect whistle;
+    ASSERT_TRUE(whistle.load(931));
+    whistle.play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     const auto song = audiogen::writeMidiFile(audiogen::composeAnthem());
     auto player = std::make_unique<audio::MusicPlayer>(song.data(), song.size());
@@ -58,6 +66,8 @@ TEST(SdlDiskDriver, TheMixerWritesTheEffectAndTheMusic)
     player.reset();
     audio::soundDevice.release();
     platform::closeSdlAudio();
+    platform::unregisterResource(platform::ResourceType::Wave, 930);
+    platform::unregisterResource(platform::ResourceType::Wave, 931);
 
     const auto samples = floatsOf(file);
     std::filesystem::remove(file);
@@ -79,10 +89,27 @@ TEST(SdlDiskDriver, TheMixerWritesTheEffectAndTheMusic)
         EXPECT_FLOAT_EQ(samples[i], samples[i + 1]);
     EXPECT_NEAR((last - first) / 2 / 44100.0, 0.25, 0.01);
     EXPECT_GT(loud, 2u * 44100 / 8); // mostly at full height: it is a square wave
-    float highest = 0;
+    // At its level: the harmonics up to 4 kHz of a square of +-0.5 carry 97 % of its power.
+    double power = 0;
     for (size_t i = first; i <= last; ++i)
-        highest = std::max(highest, std::abs(samples[i]));
-    EXPECT_NEAR(highest, 0.5f, 0.01f);
+        power += double(samples[i]) * samples[i];
+    EXPECT_NEAR(std::sqrt(power / double(last - first + 1)), 0.5 * std::sqrt(0.97), 0.01);
+
+    // The whistle: everything it holds lies below 3 kHz, so whatever the
+    // device got above that is the resampler's mirror.
+    size_t whistleStart = last + 2 * 44100 / 10;
+    while (whistleStart < samples.size() && std::abs(samples[whistleStart]) < 0.05f)
+        ++whistleStart;
+    whistleStart += 2 * 44100 / 20;
+    ASSERT_LT(whistleStart + 2 * 16384, samples.size());
+    std::vector<double> left;
+    for (size_t i = whistleStart - whistleStart % 2; left.size() < 16384; i += 2)
+        left.push_back(samples[i]);
+    const auto spectrum = audiotest::powerSpectrum(left);
+    const double mirror = audiotest::decibels(audiotest::bandPower(spectrum, 44100, 3100, 22050) /
+                                              audiotest::bandPower(spectrum, 44100, 0, 3000));
+    RecordProperty("whistle_mirror_db", std::to_string(mirror));
+    EXPECT_LT(mirror, -40);
 
     if (!music)
         GTEST_SKIP() << "no soundfont: the music part is not checked";

@@ -4,6 +4,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_sound.h"
+#include "tests/audio/spectrum.h"
 #include "tests/audio/wave_fixtures.h"
 
 #include <chrono>
@@ -104,18 +105,53 @@ TEST_F(OfflineMixerTest, VolumeAndPanAttenuateInHundredthsOfADecibel)
     EXPECT_FLOAT_EQ(mix(1)[1], 0.0f);
 }
 
-TEST_F(OfflineMixerTest, BuffersAtOtherRatesAreResampled)
+// A 6000 Hz tone of 2350 Hz on a 44100 Hz mixer: an interpolating resampler
+// would add its mirror at 3650 Hz; a band-limited one adds nothing above 3 kHz.
+TEST(ResamplingMixerTest, ATonePlaysWithoutItsMirrorAndLoopsWithoutASeam)
 {
+    platform::AudioMixer mixer{44100};
+    platform::SdlSoundSystem system{&mixer};
+    auto output = system.createOutput();
     platform::WaveFormat format;
-    format.samplesPerSec = 4000;
-    std::vector<uint8_t> ramp{128, 192};
-    SoundBuffer* buffer = output->createBuffer(platform::StaticBufferFlags, 2, format);
-    buffer->write(ramp.data(), ramp.size());
+    format.samplesPerSec = 6000;
+    const double pi = 3.14159265358979323846;
+    // Exactly 235 cycles in 600 samples, so that the loop is seamless.
+    std::vector<uint8_t> tone(600);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<uint8_t>(std::lround(128 + 90 * std::sin(2 * pi * 2350 * i / 6000.0)));
+    SoundBuffer* buffer = output->createBuffer(platform::StaticBufferFlags, 600, format);
+    buffer->write(tone.data(), tone.size());
+
+    auto leftOf = [&](int frames) {
+        std::vector<float> out(2 * static_cast<size_t>(frames));
+        mixer.mix(out.data(), frames);
+        std::vector<double> left;
+        for (int i = 0; i < frames; ++i)
+            left.push_back(out[2 * static_cast<size_t>(i)]);
+        return left;
+    };
+    // Played once: 0.1 s at the mixer's rate, then silence.
     buffer->play(false);
-    auto out = mix(4);
-    EXPECT_FLOAT_EQ(out[0], 0.0f);
-    EXPECT_FLOAT_EQ(out[2], level(192) / 2);
-    EXPECT_FLOAT_EQ(out[4], level(192));
+    const auto once = leftOf(4410 + 100);
+    EXPECT_GT(std::abs(once[4400]) + std::abs(once[4401]) + std::abs(once[4402]), 0.05);
+    for (size_t i = 4410; i < once.size(); ++i)
+        ASSERT_EQ(once[i], 0.0) << i;
+    uint32_t status = 1;
+    buffer->status(status);
+    EXPECT_EQ(status, 0u);
+
+    // Looped: ten times round, the mirror 40 dB down or more.
+    buffer->play(true);
+    const auto looped = leftOf(44100);
+    const auto spectrum = audiotest::powerSpectrum(looped);
+    const double toneBand = audiotest::bandPower(spectrum, 44100, 2200, 2500);
+    EXPECT_LT(audiotest::decibels(audiotest::bandPower(spectrum, 44100, 3100, 22050) / toneBand), -40);
+    EXPECT_LT(audiotest::decibels(audiotest::bandPower(spectrum, 44100, 0, 2100) / toneBand), -40);
+    // The tone itself, within the 8-bit steps, through every seam as well.
+    double worst = 0;
+    for (size_t i = 0; i < looped.size(); ++i)
+        worst = std::max(worst, std::abs(looped[i] - 90 / 128.0 * std::sin(2 * pi * 2350 * i / 44100.0)));
+    EXPECT_LT(worst, 0.03);
 }
 
 TEST_F(OfflineMixerTest, OnlyPlayableFormatsMakeBuffers)

@@ -636,3 +636,64 @@ TEST_F(Scenario, GoalInTheFaceOffFrameScoresTwoHundredFifty)
 }
 
 } // namespace
+
+namespace {
+
+// A goal or a lost attack in the very frame the clock runs out ends the
+// period once: one siren, +2 energy once, and the next period's clock
+// counts from its own start.
+TEST_F(Scenario, AnAttackEndingInTheFrameTheClockRunsOutEndsThePeriodOnce)
+{
+    for (bool goal : {true, false}) {
+        SCOPED_TRACE(goal ? "goal" : "lost attack");
+        start(13);
+        untilMatch();
+        for (int i = 0; i < 5; ++i)
+            step();
+        game().match.energy.set(20);
+        if (goal)
+            puckOnGoalLine();
+        else
+            game().goalie()->collided = true;
+        runClockOut();
+        GameSnapshot s = step();
+        ASSERT_TRUE(s.periodOver);
+        ASSERT_EQ(s.goal, goal);
+        ASSERT_EQ(s.attackOver, !goal);
+        EXPECT_EQ(s.energy, 22);
+
+        const audio::EffectResource ending = goal ? audio::GoalHorn : audio::AttackOverWhistle;
+        const int32_t goals = s.goals, score = s.score;
+        int sirens = has(s, audio::PeriodSiren) ? 1 : 0;
+        int endings = has(s, ending) ? 1 : 0;
+        int frames = 0;
+        for (; frames < 200 && s.period == 1; ++frames) {
+            s = step();
+            sirens += has(s, audio::PeriodSiren) ? 1 : 0;
+            endings += has(s, ending) ? 1 : 0;
+            if (s.period == 1) {
+                EXPECT_EQ(s.energy, 22) << frames;
+            }
+        }
+        ASSERT_EQ(s.period, 2);
+        EXPECT_EQ(sirens, 1);
+        EXPECT_EQ(endings, 1);
+        EXPECT_EQ(s.goals, goals);
+        EXPECT_EQ(s.score, score);
+        EXPECT_EQ(s.energy, 22);
+        EXPECT_FALSE(s.periodOver);
+        EXPECT_FALSE(s.goal);
+        EXPECT_FALSE(s.attackOver);
+        EXPECT_EQ(s.clockMinutes * 60 + s.clockSeconds, 19 * 60 + 59);
+
+        // One clock second per 40 ms frame from the restart on.
+        for (int i = 0; i < 10; ++i) {
+            s = step();
+            EXPECT_FALSE(has(s, audio::PeriodSiren));
+        }
+        EXPECT_EQ(s.period, 2);
+        EXPECT_EQ(s.clockMinutes * 60 + s.clockSeconds, 19 * 60 + 59 - 10);
+    }
+}
+
+} // namespace

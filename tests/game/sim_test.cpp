@@ -32,7 +32,7 @@ TEST(SimScript, BadLinesAreRefusedWithTheirNumber)
     }
 }
 
-TEST(SimTrace, OneJsonObjectWithTheFieldsReviewersRead)
+TEST(SimTrace, OneJsonObjectPerFrameWithTheGameState)
 {
     game::GameSnapshot s;
     s.screen = 2;

@@ -33,9 +33,9 @@ struct Look {
 };
 
 const Look looks[4] = {
-    // 254: round green brute with curled horns and an underbite.
+    // 254: round lichen-green brute with curled horns and an underbite.
     {ink::FurMoss, 12.5, 17, 7.5, 11, 11, 3.5, 0.55, Look::Crown::Horns, true, 2, 11},
-    // 255: lanky purple thing, long arms, a spiky crest and three eyes.
+    // 255: lanky berry-pink thing, long arms, a spiky crest and three eyes.
     {ink::FurPlum, 11, 13.5, 6.5, 12, 13.5, 4.0, 0.5, Look::Crown::Mohawk, false, 3, 23},
     // 256: squat, very wide, orange shag with little ears and tusks.
     {ink::FurRust, 10, 20, 8, 9, 9, 4.5, 0.6, Look::Crown::Ears, true, 2, 37},

@@ -78,8 +78,10 @@ Palette shared()
                            {48, 130, 72}, {120, 60, 150}, {220, 220, 226}};
     for (int k = 0; k < Crowd.count; ++k)
         p[Crowd[k]] = shirts[k];
-    fillRamp(p, FurMoss, {{14, 30, 12}, {44, 78, 28}, {96, 134, 46}, {158, 190, 80}, {214, 232, 150}});
-    fillRamp(p, FurPlum, {{26, 10, 36}, {72, 28, 96}, {128, 62, 160}, {184, 118, 212}, {232, 192, 248}});
+    // Lichen yellow-green and berry pink: far from every club's jersey, the
+    // forest green and the purple ones included.
+    fillRamp(p, FurMoss, {{30, 32, 6}, {88, 96, 14}, {150, 164, 30}, {200, 214, 70}, {240, 246, 160}});
+    fillRamp(p, FurPlum, {{46, 8, 30}, {124, 22, 84}, {198, 58, 146}, {236, 124, 196}, {252, 206, 236}});
     fillRamp(p, FurRust, {{36, 14, 6}, {100, 42, 14}, {174, 86, 28}, {228, 146, 60}, {252, 210, 140}});
     fillRamp(p, FurFrost, {{22, 34, 56}, {62, 90, 126}, {122, 160, 194}, {188, 216, 238}, {244, 251, 255}});
     fillRamp(p, FurBark, {{28, 18, 10}, {74, 46, 26}, {130, 88, 52}, {188, 142, 96}, {232, 200, 156}});

@@ -57,15 +57,17 @@ Canvas turnedLeft(const Canvas& c)
 
 } // namespace
 
+// A black disc with a light grey rim: the rim shows it on the dark parts of
+// a skater or a monster, the black on white ice and on the blade's tape.
 Canvas puckImage()
 {
-    static const char* rows[7] = {"..aaa..", ".abbba.", "abbcbba", "abcccba", "abbcbba", ".abbba.", "..aaa.."};
+    static const char* rows[7] = {"..rrr..", ".rddgr.", "rddddgr", "rdddddr", "rdddddr", ".rdddr.", "..rrr.."};
     Canvas c(7, 7);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x) {
             const char k = rows[y][x];
             if (k != '.')
-                c.set(x, y, k == 'a' ? ink::Black : k == 'b' ? ink::Grey[1] : ink::Grey[3]);
+                c.set(x, y, k == 'r' ? ink::Grey[6] : k == 'd' ? ink::Black : ink::Grey[3]);
         }
     return c;
 }

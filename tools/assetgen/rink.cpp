@@ -207,7 +207,6 @@ void markings(Canvas& c)
     const Canvas p = letterMask("P", big);
     paintMask(c, p, NetCentreX - p.width() / 2 + 1, centreY - p.height() / 2,
               [](int, int) { return ink::RinkBlue[2]; });
-    disc(c, NetCentreX + 7, centreY + 9, 5, ink::Grey[2]); // a puck beside the P
     // The sponsor's name painted under the ice in both neutral zones.
     LetterStyle paint{3.0, 2.6, 3.0, 1.3, 0.25};
     const Canvas name = letterMask("LUMORA", paint);

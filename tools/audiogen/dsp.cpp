@@ -1,6 +1,7 @@
 #include "tools/audiogen/dsp.h"
 
 #include <algorithm>
+#include <complex>
 
 namespace audiogen {
 
@@ -42,35 +43,96 @@ double bandLimitedSaw(double phase, double frequency, double rate, double bright
     return sum * 0.55;
 }
 
-double loudestRms(const std::vector<double>& signal, double rate)
+namespace {
+
+void fftInPlace(std::vector<std::complex<double>>& x)
 {
-    const size_t window = std::max<size_t>(1, static_cast<size_t>(rate * 0.05));
-    double loudest = 0, sum = 0;
-    for (size_t i = 0; i < signal.size(); ++i) {
-        sum += signal[i] * signal[i];
-        if (i >= window)
-            sum -= signal[i - window] * signal[i - window];
-        loudest = std::max(loudest, sum);
+    const size_t size = x.size();
+    for (size_t i = 1, j = 0; i < size; ++i) {
+        size_t bit = size >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
     }
-    return std::sqrt(loudest / static_cast<double>(std::min(window, signal.size())));
+    for (size_t length = 2; length <= size; length <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * pi / static_cast<double>(length));
+        for (size_t start = 0; start < size; start += length) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < length / 2; ++k, w *= turn) {
+                const auto even = x[start + k], odd = x[start + k + length / 2] * w;
+                x[start + k] = even + odd;
+                x[start + k + length / 2] = even - odd;
+            }
+        }
+    }
 }
 
-double peakOf(const std::vector<double>& signal)
+// The A-weighted mean square of signal[begin, begin + count), Hann-windowed.
+double aWeightedPower(const std::vector<double>& signal, size_t begin, size_t count, double rate)
 {
-    double peak = 0;
-    for (double x : signal)
-        peak = std::max(peak, std::abs(x));
-    return peak;
+    size_t size = 1;
+    while (size < count)
+        size *= 2;
+    std::vector<std::complex<double>> x(size);
+    double windowPower = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * pi * (static_cast<double>(i) + 0.5) / static_cast<double>(count));
+        x[i] = signal[begin + i] * w;
+        windowPower += w * w;
+    }
+    fftInPlace(x);
+    double sum = 0;
+    for (size_t k = 1; k < size / 2; ++k) {
+        const double gain = aWeighting(static_cast<double>(k) * rate / static_cast<double>(size));
+        sum += std::norm(x[k]) * gain * gain;
+    }
+    return 2 * sum / (static_cast<double>(size) * windowPower);
 }
 
-void normalize(std::vector<double>& signal, double rate, double targetRms, double maxPeak)
+} // namespace
+
+double aWeighting(double frequency)
 {
-    double rms = loudestRms(signal, rate), peak = peakOf(signal);
-    if (rms <= 0 || peak <= 0)
-        return;
-    double gain = std::min(targetRms / rms, maxPeak / peak);
-    for (double& x : signal)
-        x *= gain;
+    if (frequency <= 0)
+        return 0.0;
+    const double f2 = frequency * frequency;
+    const double ra =
+        12194.0 * 12194.0 * f2 * f2 /
+        ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) * (f2 + 12194.0 * 12194.0));
+    return ra * 1.2589; // +2 dB: unity at 1 kHz
+}
+
+double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole)
+{
+    if (signal.empty())
+        return 0.0;
+    if (whole)
+        return std::sqrt(aWeightedPower(signal, 0, signal.size(), rate));
+    const size_t window = std::min(signal.size(), static_cast<size_t>(rate * 0.125));
+    const size_t hop = std::max<size_t>(1, static_cast<size_t>(rate * 0.01));
+    double loudest = 0;
+    for (size_t begin = 0; begin + window <= signal.size(); begin += hop)
+        loudest = std::max(loudest, aWeightedPower(signal, begin, window, rate));
+    return std::sqrt(loudest);
+}
+
+void matchLoudness(std::vector<double>& signal, double rate, double targetLevel, double ceiling, bool whole)
+{
+    const double knee = 0.6 * ceiling;
+    for (int round = 0; round < 4; ++round) {
+        const double level = aWeightedLevel(signal, rate, whole);
+        if (level <= 0)
+            return;
+        const double gain = targetLevel / level;
+        for (double& x : signal) {
+            x *= gain;
+            const double size = std::abs(x);
+            if (size > knee)
+                x = std::copysign(knee + (ceiling - knee) * std::tanh((size - knee) / (ceiling - knee)), x);
+        }
+    }
 }
 
 std::vector<uint8_t> toUnsigned8(const std::vector<double>& signal)

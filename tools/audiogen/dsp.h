@@ -76,13 +76,14 @@ double gate(double t, double start, double end, double fade);
 // sample at a time; the phase runs in cycles.
 double bandLimitedSaw(double phase, double frequency, double rate, double brightness = 1.0);
 
-// The loudest 50 ms (root mean square) and the peak of a signal.
-double loudestRms(const std::vector<double>& signal, double rate);
-double peakOf(const std::vector<double>& signal);
-
-// Scales the signal so that its loudest 50 ms reach `targetRms`, but never
-// beyond a peak of `maxPeak`.
-void normalize(std::vector<double>& signal, double rate, double targetRms, double maxPeak);
+// The A-weighting of a sound-level meter as a gain at `frequency` Hz (1 at 1 kHz).
+double aWeighting(double frequency);
+// How loud a sound is heard: the A-weighted root mean square of its loudest
+// 125 ms (a meter's "fast" time), or of the whole signal when `whole` is set.
+double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole = false);
+// Brings the signal to an A-weighted level (as measured above) with its peaks
+// rounded off below `ceiling` where they would reach it.
+void matchLoudness(std::vector<double>& signal, double rate, double targetLevel, double ceiling, bool whole = false);
 
 // Unsigned 8-bit samples, 128 the silence; the signal must lie in [-1, 1].
 std::vector<uint8_t> toUnsigned8(const std::vector<double>& signal);

@@ -145,27 +145,63 @@ Signal murmurBed(double rate, size_t length, uint32_t seed, double low, double h
     return out;
 }
 
-// The crowd of a running match. It loops: the tail is cross-faded into the
-// head, so the last sample leads into the first without a click.
+// The crowd of a running match: voices, the murmur of the hall and the
+// rumble of its floor, swelling and settling slowly. It loops: the tail is
+// cross-faded into the head and the swells repeat with the loop, so the last
+// sample leads into the first without a click.
 Signal crowd(double rate)
 {
-    const size_t length = 24001, fade = 4000, total = length + fade;
+    const size_t length = 36001, fade = 4000, total = length + fade;
     Signal voices = babble(rate, total, 18, 362, 100, 240, false);
     Signal bed = murmurBed(rate, total, 3620, 450, 1100);
-    Biquad rumble = Biquad::highPass(rate, 140, 0.7);
+    Noise noise(3621);
+    Biquad rumbleLow = Biquad::lowPass(rate, 120, 0.7), rumbleLower = Biquad::lowPass(rate, 120, 0.7);
+    Biquad floor = Biquad::highPass(rate, 40, 0.7), clean = Biquad::highPass(rate, 50, 0.7);
     Signal raw(total);
-    for (size_t i = 0; i < total; ++i)
-        raw[i] = rumble.step(voices[i] + 0.35 * bed[i]);
+    for (size_t i = 0; i < total; ++i) {
+        const double rumble = floor.step(rumbleLower.step(rumbleLow.step(noise.next())));
+        raw[i] = clean.step(voices[i] + 0.35 * bed[i]) + 1.5 * rumble;
+    }
 
     Signal out(raw.begin(), raw.begin() + static_cast<long>(length));
     for (size_t i = 0; i < fade; ++i) {
         const double w = static_cast<double>(i) / fade * pi / 2;
         out[i] = raw[i] * std::sin(w) + raw[length + i] * std::cos(w);
     }
+    const double loop = static_cast<double>(length) / rate;
+    for (size_t i = 0; i < length; ++i) {
+        const double turn = 2 * pi * timeOf(i, rate) / loop;
+        out[i] *= 1 + 0.32 * std::sin(turn + 0.4) + 0.16 * std::sin(3 * turn + 1.3);
+    }
     return out;
 }
 
-// An arena goal horn (a low D major chord blown hard) over a cheering crowd.
+// Hands clapping in the stands: bursts of bright noise, each clapper at a
+// steady pace of their own.
+Signal claps(double rate, size_t length, int clappers, uint32_t seed)
+{
+    Signal out(length, 0.0);
+    Noise noise(seed);
+    for (int c = 0; c < clappers; ++c) {
+        Biquad palm = Biquad::bandPass(rate, noise.between(900, 1800), 1.2);
+        const double pace = noise.between(0.22, 0.3);
+        double next = noise.between(0, pace);
+        double clapAt = -1;
+        const double loudness = noise.between(0.5, 1.0);
+        for (size_t i = 0; i < length; ++i) {
+            const double t = timeOf(i, rate);
+            if (t >= next) {
+                clapAt = next;
+                next += pace * noise.between(0.95, 1.05);
+            }
+            out[i] += loudness * palm.step(noise.next()) * strike(t - clapAt, 0.0008, 0.012) * (clapAt >= 0);
+        }
+    }
+    return out;
+}
+
+// A goal: the arena's horn (a low D major chord blown hard) for a second,
+// the crowd bursting out at once and cheering and clapping on after it.
 Signal goal(double rate)
 {
     Signal out(11999, 0.0); // just under two seconds, an odd count
@@ -173,8 +209,9 @@ Signal goal(double rate)
     double phases[3] = {0, 0.3, 0.6};
     Biquad body = Biquad::bandPass(rate, 650, 0.8);
     Biquad soften = Biquad::lowPass(rate, 2300, 0.7);
-    Signal cheer = babble(rate, out.size(), 14, 363, 190, 360, true);
+    Signal cheer = babble(rate, out.size(), 16, 363, 190, 360, true);
     Signal roar = murmurBed(rate, out.size(), 3630, 900, 1800);
+    Signal hands = claps(rate, out.size(), 14, 3631);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i, rate);
         const double bend = 1 - 0.06 * decay(t, 0.05);
@@ -183,39 +220,46 @@ Signal goal(double rate)
             phases[k] += chord[k] * bend / rate;
             horn += bandLimitedSaw(phases[k], chord[k] * bend, rate);
         }
-        horn = soften.step(horn + 1.5 * body.step(horn)) * gate(t, 0.0, 1.45, 0.04);
-        const double swell = gate(t, 0.12, 2.0, 0.55);
-        out[i] = 0.55 * horn + 0.9 * swell * (cheer[i] + 0.4 * roar[i]);
+        horn = soften.step(horn + 1.5 * body.step(horn)) * gate(t, 0.0, 1.0, 0.04);
+        // The crowd is up within a tenth of a second and louder still once the horn stops.
+        const double burst = t < 0.02 ? 0.0 : (t < 0.12 ? 0.5 - 0.5 * std::cos(pi * (t - 0.02) / 0.1) : 1.0);
+        const double carryOn = 0.6 + 0.4 * std::clamp((t - 0.9) / 0.2, 0.0, 1.0);
+        const double settle = t > 1.7 ? std::max(0.0, 1 - (t - 1.7) / 0.3) : 1.0;
+        const double clapping = std::clamp((t - 0.35) / 0.3, 0.0, 1.0);
+        out[i] = 0.45 * horn + burst * carryOn * settle * (cheer[i] + 0.5 * roar[i] + 0.9 * clapping * hands[i]);
     }
     return out;
 }
 
-// A body against the boards: a dull thud and the rattle of the glass.
+// A body against the boards: the slap of the boards, the body's dull weight
+// under it and a short rattle of the glass above.
 Signal boardsBump(double rate)
 {
-    Signal out = silence(rate, 0.45);
+    Signal out = silence(rate, 0.4);
     Noise noise(364);
-    Biquad dull = Biquad::lowPass(rate, 300, 0.7);
-    Biquad glass = Biquad::bandPass(rate, 850, 4), glassHigh = Biquad::bandPass(rate, 1700, 5);
+    Biquad slapLow = Biquad::highPass(rate, 200, 0.7), slapHigh = Biquad::lowPass(rate, 800, 0.7);
+    Biquad slapBody = Biquad::bandPass(rate, 420, 0.8);
+    Biquad glass[3] = {Biquad::bandPass(rate, 1900, 10), Biquad::bandPass(rate, 2650, 14),
+                       Biquad::bandPass(rate, 3350, 16)};
     double phase = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i, rate);
-        phase += (55 + 65 * decay(t, 0.03)) / rate;
         const double white = noise.next();
-        const double thud = std::sin(2 * pi * phase) * strike(t, 0.002, 0.09);
-        const double punch = dull.step(white) * strike(t, 0.001, 0.035) * 2.0;
-        const double rattle = (glass.step(white) + 0.6 * glassHigh.step(white)) * decay(t - 0.01, 0.12) *
-                              (0.6 + 0.4 * std::sin(2 * pi * 31 * t)) * (t > 0.01);
-        out[i] = thud + 0.5 * punch + 0.35 * rattle;
+        phase += (90 + 60 * decay(t, 0.03)) / rate;
+        const double body = std::sin(2 * pi * phase) * strike(t, 0.002, 0.07);
+        const double slap = (slapHigh.step(slapLow.step(white)) + 0.8 * slapBody.step(white)) * strike(t, 0.001, 0.035);
+        const double shimmer = glass[0].step(white) + 0.8 * glass[1].step(white) + 0.6 * glass[2].step(white);
+        const double rattle = shimmer * decay(t - 0.008, 0.06) * (0.55 + 0.45 * std::sin(2 * pi * 38 * t));
+        out[i] = 0.2 * body + 1.6 * slap + 1.2 * rattle;
     }
     return out;
 }
 
-// Picking up the bottle: a bright rising chime, C6 G6 C7.
+// Picking up the bottle: a bright rising chime on the song's key, D6 A6 D7.
 Signal bottleChime(double rate)
 {
     Signal out = silence(rate, 0.8);
-    const double notes[][3] = {{0.0, 1046.5, 0.16}, {0.07, 1568.0, 0.18}, {0.14, 2093.0, 0.22}};
+    const double notes[][3] = {{0.0, 1174.66, 0.16}, {0.07, 1760.0, 0.18}, {0.14, 2349.32, 0.22}};
     const double partials[][2] = {{1, 1.0}, {2, 0.25}, {3, 0.08}};
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i, rate);
@@ -235,31 +279,24 @@ Signal bottleChime(double rate)
     return out;
 }
 
-// A slap shot: the swish of the stick, then the crack on the puck.
+// A slap shot: the crack of the stick on the puck the moment it is shot,
+// then the puck's hiss as it flies off.
 Signal slapShot(double rate)
 {
-    Signal out = silence(rate, 0.35);
+    Signal out = silence(rate, 0.3);
     Noise noise(366);
-    SweptBandPass swish(0.5);
-    Biquad bright = Biquad::highPass(rate, 1500, 0.7);
-    Biquad tail = Biquad::bandPass(rate, 1200, 1);
-    const double hit = 0.07;
+    SweptBandPass hiss(0.5);
+    Biquad bright = Biquad::highPass(rate, 1200, 0.7);
+    Biquad wood = Biquad::bandPass(rate, 850, 1.2), thump = Biquad::lowPass(rate, 300, 0.7);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i, rate);
         const double white = noise.next();
-        const double windup = t < hit ? std::pow(t / hit, 2) : decay(t - hit, 0.01);
-        double x = 0.25 * swish.step(white, 900 + 1700 * std::min(t / hit, 1.0), rate) * windup;
-        const double after = t - hit;
-        if (after >= 0) {
-            x += bright.step(white) * strike(after, 0.0005, 0.012) * 1.2;
-            x += 0.6 * std::sin(2 * pi * 720 * after) * strike(after, 0.001, 0.03);
-            x += 0.3 * std::sin(2 * pi * 1450 * after) * strike(after, 0.001, 0.02);
-            x += 0.7 * std::sin(2 * pi * 160 * after) * strike(after, 0.001, 0.03);
-            x += 0.15 * tail.step(white) * decay(after, 0.08);
-        } else {
-            bright.step(white);
-            tail.step(white);
-        }
+        double x = 1.3 * bright.step(white) * strike(t, 0.0003, 0.006);
+        x += 0.5 * white * strike(t, 0.0002, 0.003);
+        x += 0.7 * wood.step(white) * strike(t, 0.0005, 0.025);
+        x += 0.6 * thump.step(white) * strike(t, 0.0005, 0.02);
+        x += 0.22 * hiss.step(white, 2600 - 1400 * std::min(t / 0.25, 1.0), rate) * gate(t, 0.005, 0.3, 0.02) *
+             decay(t, 0.09);
         out[i] = x;
     }
     return out;
@@ -287,32 +324,37 @@ Signal brakeScrape(double rate)
     return out;
 }
 
-// A tackle: a heavy body thump and the grunt of the one who took it.
+// A tackle: the hit of two bodies and the breathy grunt of the one who took
+// it, which carries to the end.
 Signal tackle(double rate)
 {
-    Signal out = silence(rate, 0.55);
+    Signal out = silence(rate, 0.38);
     Noise noise(368);
-    Biquad dull = Biquad::lowPass(rate, 250, 0.7), smack = Biquad::bandPass(rate, 1200, 1.5);
-    Biquad f1 = Biquad::bandPass(rate, 640, 5), f2 = Biquad::bandPass(rate, 1190, 7);
-    Biquad f3 = Biquad::bandPass(rate, 2390, 9), breath = Biquad::bandPass(rate, 1500, 1);
-    double thudPhase = 0, voicePhase = 0;
-    const double start = 0.035, length = 0.28;
+    Biquad smack = Biquad::bandPass(rate, 500, 0.8), crack = Biquad::bandPass(rate, 1400, 1.2);
+    Biquad f1 = Biquad::bandPass(rate, 640, 4), f2 = Biquad::bandPass(rate, 1190, 6);
+    Biquad f3 = Biquad::bandPass(rate, 2390, 8), glottis = Biquad::lowPass(rate, 900, 0.7);
+    Biquad n1 = Biquad::bandPass(rate, 640, 3), n2 = Biquad::bandPass(rate, 1190, 4);
+    double thudPhase = 0, voicePhase = 0, jitter = 1;
+    const double start = 0.02, length = out.size() / rate - start;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i, rate);
         const double white = noise.next();
-        thudPhase += (45 + 55 * decay(t, 0.025)) / rate;
-        double x = std::sin(2 * pi * thudPhase) * strike(t, 0.002, 0.07);
-        x += 0.8 * dull.step(white) * strike(t, 0.001, 0.03);
-        x += 0.5 * smack.step(white) * strike(t, 0.0005, 0.015);
+        thudPhase += (60 + 50 * decay(t, 0.02)) / rate;
+        double x = std::sin(2 * pi * thudPhase) * strike(t, 0.002, 0.05);
+        x += 1.2 * smack.step(white) * strike(t, 0.001, 0.025);
+        x += 0.6 * crack.step(white) * strike(t, 0.0005, 0.01);
 
         const double into = std::clamp((t - start) / length, 0.0, 1.0);
-        const double f0 = (125 - 33 * into) * (1 + 0.01 * std::sin(2 * pi * 23 * t));
+        if (i % 40 == 0)
+            jitter = noise.between(0.97, 1.03);
+        const double f0 = (135 - 40 * into) * jitter;
         voicePhase += f0 / rate;
         voicePhase -= std::floor(voicePhase);
-        const double buzz = 2 * voicePhase - 1;
-        const double voiced = f1.step(buzz) + 0.5 * f2.step(buzz) + 0.25 * f3.step(buzz);
-        const double envelope = gate(t, start, start + length, 0.04) * (1 - 0.5 * into);
-        x += 0.55 * envelope * (voiced + 0.2 * breath.step(white));
+        const double pulse = glottis.step(voicePhase < 0.4 ? std::sin(pi * voicePhase / 0.4) : 0.0);
+        const double voiced = f1.step(pulse) + 0.5 * f2.step(pulse) + 0.25 * f3.step(pulse);
+        const double breath = n1.step(white) + 0.6 * n2.step(white);
+        const double envelope = strike(t - start, 0.03, 0.16);
+        x += envelope * (1.4 * voiced + 0.9 * breath);
         out[i] = x;
     }
     return out;
@@ -390,48 +432,56 @@ std::vector<double> synthesizeEffect(int id)
 {
     const double rate = effectRate(id);
     Signal signal;
-    double loudness = 0.26; // the loudest 50 ms, root mean square
     switch (id) {
     case 362:
-        signal = crowd(rate), loudness = 0.09;
+        signal = crowd(rate);
         break;
     case 363:
-        signal = goal(rate), loudness = 0.26;
+        signal = goal(rate);
         break;
     case 364:
-        signal = boardsBump(rate), loudness = 0.28;
+        signal = boardsBump(rate);
         break;
     case 365:
-        signal = bottleChime(rate), loudness = 0.20;
+        signal = bottleChime(rate);
         break;
     case 366:
-        signal = slapShot(rate), loudness = 0.28;
+        signal = slapShot(rate);
         break;
     case 367:
-        signal = brakeScrape(rate), loudness = 0.20;
+        signal = brakeScrape(rate);
         break;
     case 368:
-        signal = tackle(rate), loudness = 0.28;
+        signal = tackle(rate);
         break;
     case 369:
-        signal = periodSiren(rate), loudness = 0.22;
+        signal = periodSiren(rate);
         break;
     case 370:
-        signal = whistle(rate), loudness = 0.18;
+        signal = whistle(rate);
         break;
     case 377:
-        signal = puckKnock(rate), loudness = 0.25;
+        signal = puckKnock(rate);
         break;
     default:
         return {};
     }
-    // One-shots end in silence, without a click.
-    if (id != 362) {
-        const size_t fade = static_cast<size_t>(rate * 0.015);
-        for (size_t i = 0; i < fade && i < signal.size(); ++i)
-            signal[signal.size() - 1 - i] *= 0.5 - 0.5 * std::cos(pi * static_cast<double>(i) / fade);
+    if (id == 362) {
+        matchLoudness(signal, rate, effectLevel * crowdBelowEffects, 0.95, true);
+        return signal;
     }
-    normalize(signal, rate, loudness, 0.95);
+    matchLoudness(signal, rate, effectLevel, 0.95);
+    // No silent tail, which would keep a copy busy; the goal keeps its length.
+    if (id != 363) {
+        size_t end = signal.size();
+        while (end > static_cast<size_t>(rate * 0.15) && std::abs(signal[end - 1]) < 1.5 / 127)
+            --end;
+        signal.resize(std::min(signal.size(), end + static_cast<size_t>(rate * 0.01)));
+    }
+    // One-shots end in silence, without a click.
+    const size_t fade = static_cast<size_t>(rate * 0.015);
+    for (size_t i = 0; i < fade && i < signal.size(); ++i)
+        signal[signal.size() - 1 - i] *= 0.5 - 0.5 * std::cos(pi * static_cast<double>(i) / fade);
     return signal;
 }
 

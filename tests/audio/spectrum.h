@@ -1,0 +1,100 @@
+// Power in frequency bands, by a Hann-windowed FFT: enough to see what a
+// resampler mirrors or how a sound's energy is spread.
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace audiotest {
+
+// Power per bin of signal[begin, begin + count), Hann-windowed and padded
+// with silence to a power of two; bin k is k * rate / (2 * result size) Hz. The
+// bins add up to the window's mean square.
+inline std::vector<double> powerSpectrum(const std::vector<double>& signal, size_t begin, size_t count)
+{
+    size_t size = 1;
+    while (size < count)
+        size *= 2;
+    std::vector<std::complex<double>> x(size);
+    const double pi = 3.14159265358979323846;
+    double windowPower = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * pi * (static_cast<double>(i) + 0.5) / static_cast<double>(count));
+        x[i] = signal[begin + i] * w;
+        windowPower += w * w;
+    }
+    for (size_t i = 1, j = 0; i < size; ++i) {
+        size_t bit = size >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
+    for (size_t length = 2; length <= size; length <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * pi / static_cast<double>(length));
+        for (size_t start = 0; start < size; start += length) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < length / 2; ++k, w *= turn) {
+                const auto even = x[start + k], odd = x[start + k + length / 2] * w;
+                x[start + k] = even + odd;
+                x[start + k + length / 2] = even - odd;
+            }
+        }
+    }
+    std::vector<double> power(size / 2);
+    for (size_t k = 1; k < power.size(); ++k)
+        power[k] = 2 * std::norm(x[k]) / (static_cast<double>(size) * windowPower);
+    power[0] = std::norm(x[0]) / (static_cast<double>(size) * windowPower);
+    return power;
+}
+
+// The first power-of-two frames of `signal`.
+inline std::vector<double> powerSpectrum(const std::vector<double>& signal)
+{
+    size_t size = 1;
+    while (size * 2 <= signal.size())
+        size *= 2;
+    return powerSpectrum(signal, 0, size);
+}
+
+// Total power between `low` and `high` Hz of a spectrum taken at `rate`.
+inline double bandPower(const std::vector<double>& spectrum, double rate, double low, double high)
+{
+    const double binWidth = rate / 2 / static_cast<double>(spectrum.size());
+    double sum = 0;
+    for (size_t k = 0; k < spectrum.size(); ++k) {
+        const double f = static_cast<double>(k) * binWidth;
+        if (f >= low && f < high)
+            sum += spectrum[k];
+    }
+    return sum;
+}
+
+// A sound-level meter's A-weighting, as a power factor (1 at 1 kHz).
+inline double aWeightingPower(double frequency)
+{
+    const double f2 = frequency * frequency;
+    const double c1 = 20.598997 * 20.598997, c2 = 107.65265 * 107.65265, c3 = 737.86223 * 737.86223,
+                 c4 = 12194.217 * 12194.217;
+    const double response = c4 * f2 * f2 / ((f2 + c1) * std::sqrt((f2 + c2) * (f2 + c3)) * (f2 + c4));
+    return response * response * 1.5849; // +2.0 dB
+}
+
+// The A-weighted mean square of a spectrum taken at `rate`.
+inline double aWeightedPower(const std::vector<double>& spectrum, double rate)
+{
+    const double binWidth = rate / 2 / static_cast<double>(spectrum.size());
+    double sum = 0;
+    for (size_t k = 1; k < spectrum.size(); ++k)
+        sum += spectrum[k] * aWeightingPower(static_cast<double>(k) * binWidth);
+    return sum;
+}
+
+inline double decibels(double powerRatio)
+{
+    return 10 * std::log10(powerRatio);
+}
+
+} // namespace audiotest

@@ -37,7 +37,7 @@ TEST(MusicGap, TheNoteBeforeAVeryLongGapSounds)
         }
         platform::AudioMixer mixer{rate};
         platform::FluidSynthMidiSystem synth{&mixer, platform::findSoundFont()};
-        ASSERT_TRUE(synth.ready()) << synth.failure();
+        ASSERT_TRUE(synth.waitUntilLoaded()) << synth.failure();
         platform::setMidiSystem(&synth);
         {
             audio::MusicPlayer player(song.data(), song.size());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fluidsynth.h>
 
@@ -335,7 +336,9 @@ bool installFluidSynthMidi()
         // The synthesizer's own messages would be many lines; ours is one.
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, nullptr, nullptr);
-        const std::string soundFont = findSoundFont();
+        // The player's choice (the command line sets the variable) before the system's.
+        const char* chosen = std::getenv("PUCKVALE_SOUNDFONT");
+        const std::string soundFont = chosen && *chosen ? std::string(chosen) : findSoundFont();
         system = new FluidSynthMidiSystem(sdlAudioMixer(), soundFont);
         // Without the device SDL has said why already.
         if (sdlAudioMixer() && soundFont.empty())

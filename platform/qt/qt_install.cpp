@@ -7,6 +7,7 @@
 #include "platform/qt/qt_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ void installQtWindowSystem()
         // crashes, and the process is ending anyway.
         static QApplication* application = new QApplication(argc, argv);
         (void)application;
+        QGuiApplication::setDesktopFileName(PUCKVALE_APP_ID);
     }
     static QtWindowSystem system;
     setWindowSystem(&system);

@@ -791,11 +791,9 @@ void QtWindow::frameStateChanged()
     // before the next pump; it is one request.
     if ((state & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized) && !maximizeQueued_) {
         maximizeQueued_ = true;
-        // The maximize box toggles full screen instead of maximizing.
-        QTimer::singleShot(0, frame_.get(), [this] {
-            if (frame_)
-                frame_->setWindowState(frame_->windowState() & ~Qt::WindowMaximized);
-        });
+        // The maximize box toggles full screen instead of maximizing; the
+        // window manager hears that at once, before full screen is asked of it.
+        frame_->setWindowState(state & ~Qt::WindowMaximized);
         askForFullScreen();
     } else if ((state & Qt::WindowMinimized) && !(oldState & Qt::WindowMinimized)) {
         Message m;

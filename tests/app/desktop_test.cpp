@@ -130,6 +130,10 @@ TEST_F(DesktopTest, MaximizeF11AndAltEnterEachEnterAndLeaveFullScreen)
     const QRect screen = qt->frame()->screen()->geometry();
     ASSERT_EQ(screen.size(), QSize(1920, 1080));
     ASSERT_LT(windowed.width(), screen.width());
+    // The first start takes the largest scale whose window fits in about
+    // three quarters of the screen's height: 2 on a 1080-line screen.
+    EXPECT_EQ(qt->deviceScale(), 2);
+    EXPECT_LE(qt->frame()->frameGeometry().height(), screen.height() * 3 / 4);
     // The window offers the window manager's maximize: it is not of fixed size.
     EXPECT_NE(qt->frame()->minimumSize(), qt->frame()->maximumSize());
 

@@ -3,6 +3,7 @@
 # the hicolor theme and the AppStream metadata, each valid where a validator
 # is installed.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P install_check.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)

@@ -166,7 +166,10 @@ TEST_F(DesktopTest, ReturnClosingAMessageBoxStaysThereAndTheNextArrowReachesTheG
     int32_t team = chooseATeam();
 
     // The message box the game shows when no browser opens, closed with Return.
-    session->launch("xdotool search --sync --onlyvisible --name '^No browser$' && sleep 0.3 && xdotool key Return");
+    // Return is pressed once the box has the keyboard, as a player would.
+    session->launch("box=$(xdotool search --sync --onlyvisible --name '^No browser$' | head -1); "
+                    "for i in $(seq 100); do [ \"$(xdotool getactivewindow)\" = \"$box\" ] && break; sleep 0.05; done; "
+                    "sleep 0.2; xdotool key Return");
     platform::showMessageBox("Unable to open web browser window", "No browser");
     passFor(1500);
     EXPECT_EQ(game().screen(), 0) << "Return went to the message box alone";

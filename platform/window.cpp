@@ -5,7 +5,8 @@
 namespace platform {
 namespace {
 WindowSystem* current = nullptr;
-}
+WindowPlacement placement;
+} // namespace
 
 WindowSystem& windowSystem()
 {
@@ -16,6 +17,16 @@ WindowSystem& windowSystem()
 void setWindowSystem(WindowSystem* system)
 {
     current = system;
+}
+
+void setStartPlacement(const WindowPlacement& wanted)
+{
+    placement = wanted;
+}
+
+const WindowPlacement& startPlacement()
+{
+    return placement;
 }
 
 void showMessageBox(const std::string& text, const std::string& caption)

@@ -92,6 +92,16 @@ enum : int { DisplayChangeSuccessful = 0, DisplayChangeFailed = -1 };
 // Virtual-key codes of the keys the game reads.
 enum : int { KeyEnter = 13, KeySpace = 32, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyF1 = 112 };
 
+// How the window first appears, in the window system's logical pixels; a
+// zero field leaves the choice to the layer (a scale that suits the screen).
+// Set before the window is created; the entry point fills it from the command
+// line and the remembered size.
+struct WindowPlacement {
+    int scale = 0;       // whole game pixels per framebuffer pixel
+    int clientWidth = 0; // the area below the menu bar
+    int clientHeight = 0;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -135,10 +145,17 @@ public:
     // Non-zero when the key is down now or was pressed since the previous
     // query of that key (the query clears the "pressed since" part).
     virtual int16_t asyncKeyState(int virtualKey) = 0;
+
+    // The size of the client area as it is, or as it was before full screen,
+    // with the scale the picture has there; for remembering between runs.
+    virtual WindowPlacement windowedPlacement() const = 0;
 };
 
-// A message box with an OK button; no owner window.
+// A message box with an OK button, over the game's window when there is one.
 void showMessageBox(const std::string& text, const std::string& caption);
+
+void setStartPlacement(const WindowPlacement& placement);
+const WindowPlacement& startPlacement();
 
 // The backends install themselves here (Qt for the game, headless for tests).
 class WindowSystem {

@@ -58,6 +58,7 @@ public:
     DisplayMode systemMode(int index) override;
     int changeDisplaySettings(const DisplayMode* mode, bool fullScreen) override;
     int16_t asyncKeyState(int virtualKey) override;
+    WindowPlacement windowedPlacement() const override { return {1, clientWidth, clientHeight}; }
 
     // Driving it.
     void post(const Message& message) { queue_.push_back(message); }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -30,6 +31,7 @@ void installQtWindowSystem()
         // crashes, and the process is ending anyway.
         static QApplication* application = new QApplication(argc, argv);
         (void)application;
+        QGuiApplication::setDesktopFileName(PUCKVALE_APP_ID);
     }
     static QtWindowSystem system;
     setWindowSystem(&system);

@@ -1,28 +1,45 @@
 #include "platform/qt/qt_window.h"
 
 #include "platform/cp1252.h"
+#include "platform/gamepad.h"
+#include "platform/resources.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
+#include <QIcon>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
 
 constexpr int EmulatedWidth = 640;
 constexpr int EmulatedHeight = 480;
+// Between the picture and the buttons, in framebuffer pixels.
+constexpr int BarGap = 2;
+// The window icon, drawn at several sizes, as PNG files among the resources.
+constexpr int FirstIconResource = 341;
+constexpr int IconResourceCount = 7;
+// Room the window manager's title bar and border take, for the first size.
+constexpr int DecorationAllowance = 40;
+
+QtWindow* liveWindow = nullptr;
 
 QString toQt(const std::string& text)
 {
@@ -70,6 +87,20 @@ int keyCodeFor(int qtKey)
     default:
         return 0;
     }
+}
+
+const int gameKeys[] = {KeyLeft, KeyUp, KeyRight, KeyDown, KeySpace, KeyEnter, KeyF1};
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int id = FirstIconResource; id < FirstIconResource + IconResourceCount; ++id) {
+        ResourceBytes bytes = findResource(ResourceType::RcData, id);
+        QPixmap pixmap;
+        if (bytes && pixmap.loadFromData(bytes.data, static_cast<uint>(bytes.size), "PNG"))
+            icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // A menu bar or a drop-down, by position.
@@ -129,23 +160,35 @@ private:
 
 } // namespace
 
-QtSurface::QtSurface(QtWindow& owner) : owner_(owner)
+QtPicture::QtPicture(QtWindow& owner, QWidget* parent) : QWidget(parent), owner_(owner)
 {
+    // Every paint covers the whole picture: nothing behind it is drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(false);
 }
 
-void QtSurface::paintEvent(QPaintEvent*)
+void QtPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    owner_.paintSurface(painter);
+    owner_.paintPicture(painter);
 }
 
-void QtSurface::resizeEvent(QResizeEvent*)
+QtStage::QtStage(QtWindow& owner) : owner_(owner)
 {
-    // The enlargement follows the size the window system finally gives.
-    owner_.layoutButtons();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void QtStage::paintEvent(QPaintEvent* event)
+{
+    // Only what the picture and the bar leave free is ever exposed here.
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+}
+
+void QtStage::resizeEvent(QResizeEvent*)
+{
+    owner_.layoutStage();
 }
 
 void QtFrame::closeEvent(QCloseEvent* event)
@@ -158,7 +201,7 @@ void QtFrame::closeEvent(QCloseEvent* event)
 void QtFrame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange)
-        owner_.frameStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+        owner_.frameStateChanged();
     else if (event->type() == QEvent::ActivationChange)
         owner_.frameActivationChanged();
     QMainWindow::changeEvent(event);
@@ -181,7 +224,13 @@ QtWindow::~QtWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    delete image_;
+    if (liveWindow == this)
+        liveWindow = nullptr;
+}
+
+QtWindow* QtWindow::current()
+{
+    return liveWindow;
 }
 
 bool QtWindow::create(const std::string& title, int clientWidth, int clientHeight, const MenuTemplate* menuTemplate,
@@ -192,14 +241,21 @@ bool QtWindow::create(const std::string& title, int clientWidth, int clientHeigh
     listener_ = listener;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
+    pictureWidth_ = clientWidth;
+    pictureHeight_ = clientHeight;
     frame_ = std::make_unique<QtFrame>(*this);
     frame_->setWindowTitle(toQt(title));
     frame_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    surface_ = new QtSurface(*this);
-    surface_->setFixedSize(clientWidth, clientHeight);
-    frame_->setCentralWidget(surface_);
-    frame_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    stage_ = new QtStage(*this);
+    picture_ = new QtPicture(*this, stage_);
+    bar_ = new QWidget(stage_);
+    frame_->setCentralWidget(stage_);
+    QIcon icon = programIcon();
+    if (!icon.isNull()) {
+        frame_->setWindowIcon(icon);
+        QApplication::setWindowIcon(icon);
+    }
 
     if (menuTemplate) {
         QMenuBar* bar = frame_->menuBar();
@@ -233,10 +289,21 @@ bool QtWindow::create(const std::string& title, int clientWidth, int clientHeigh
         }
         menu_ = std::make_unique<QtMenu>(bar);
     }
+    liveWindow = this;
+    applyStartSize();
     frame_->show();
     frame_->activateWindow();
-    surface_->setFocus(Qt::OtherFocusReason);
+    picture_->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void QtWindow::applyStartSize()
+{
+    QSize client = startClientSize();
+    int menuHeight = frame_->menuWidget() ? frame_->menuWidget()->sizeHint().height() : 0;
+    stage_->setMinimumSize(stageSize(smallestDeviceScale()));
+    frame_->resize(client.width(), client.height() + menuHeight);
+    layoutStage();
 }
 
 void QtWindow::pumpMessages()
@@ -244,6 +311,12 @@ void QtWindow::pumpMessages()
     if (delivering_)
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    settled_ = true;
+    // A controller, like the keyboard, speaks only to the active window.
+    if (isForeground())
+        gamepads().poll();
+    else
+        quietGamepads();
     delivering_ = true;
     while (!messages_.empty()) {
         Message message = messages_.front();
@@ -262,6 +335,13 @@ void QtWindow::pumpMessages()
     delivering_ = false;
 }
 
+void QtWindow::quietGamepads()
+{
+    gamepads().poll();
+    for (int key : gameKeys)
+        gamepads().asyncKeyState(key);
+}
+
 void QtWindow::drawMenuBar()
 {
     if (frame_)
@@ -270,12 +350,12 @@ void QtWindow::drawMenuBar()
 
 ButtonHandle QtWindow::createButton(const std::string& caption, int x, int y, int width, int height, bool)
 {
-    if (!surface_)
+    if (!bar_)
         return 0;
     ButtonHandle handle = nextButton_++;
-    auto* button = new QPushButton(toQt(caption), surface_);
+    auto* button = new QPushButton(toQt(caption), bar_);
     // Captions are left-aligned, and may break at their line feeds.
-    button->setStyleSheet("text-align: left; padding-left: 2px; padding-right: 0px;");
+    button->setStyleSheet("text-align: left; padding-left: 3px; padding-right: 3px;");
     button->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(button, &QPushButton::clicked, this, [this, handle] {
         Message m;
@@ -285,8 +365,13 @@ ButtonHandle QtWindow::createButton(const std::string& caption, int x, int y, in
     });
     buttons_[handle] = button;
     buttonRects_[handle] = QRect(x, y, width, height);
-    layoutButton(handle);
+    button->setFont(barFont(static_cast<double>(deviceScale_) / pixelRatio()));
     button->show();
+    fitPicture();
+    if (settled_)
+        layoutStage();
+    else
+        applyStartSize();
     return handle;
 }
 
@@ -298,42 +383,177 @@ QPushButton* QtWindow::button(ButtonHandle handle) const
 
 void QtWindow::setButtonText(ButtonHandle handle, const std::string& caption)
 {
-    if (QPushButton* b = button(handle))
-        b->setText(toQt(caption));
+    QPushButton* b = button(handle);
+    if (!b || b->text() == toQt(caption))
+        return;
+    b->setText(toQt(caption));
+    // A longer caption may need a wider bar.
+    if (settled_) {
+        stage_->setMinimumSize(stageSize(smallestDeviceScale()));
+        layoutStage();
+    } else {
+        applyStartSize();
+    }
 }
 
 void QtWindow::moveButton(ButtonHandle handle, int x, int y, int width, int height)
 {
     if (!button(handle))
         return;
-    buttonRects_[handle] = QRect(x, y, width, height);
-    layoutButton(handle);
+    QRect place(x, y, width, height);
+    if (buttonRects_[handle] == place)
+        return;
+    buttonRects_[handle] = place;
+    fitPicture();
+    layoutStage();
 }
 
-void QtWindow::layoutButton(ButtonHandle handle)
+void QtWindow::fitPicture()
 {
-    QPushButton* b = button(handle);
-    QRect r = buttonRects_[handle];
-    int k = scale();
-    QPoint o = origin();
-    b->setGeometry(o.x() + r.x() * k, o.y() + r.y() * k, r.width() * k, r.height() * k);
-    // The small dialog font of the original's buttons, so that the web
-    // addresses fit on one line of a 120-pixel button.
+    // The bar stands BarGap pixels right of the picture.
+    int left = clientWidth_ + BarGap;
+    for (const auto& [handle, place] : buttonRects_)
+        left = std::min(left, place.x());
+    pictureWidth_ = std::max(1, left - BarGap);
+    pictureHeight_ = std::max(1, clientHeight_);
+}
+
+double QtWindow::pixelRatio() const
+{
+    return stage_ ? stage_->devicePixelRatioF() : qApp->devicePixelRatio();
+}
+
+int QtWindow::smallestDeviceScale() const
+{
+    // One framebuffer pixel per logical pixel where the screen allows it.
+    return std::max(1, static_cast<int>(std::floor(pixelRatio() + 1e-6)));
+}
+
+QFont QtWindow::barFont(double scale) const
+{
+    // The desktop's font, grown with the picture.
     QFont font = QApplication::font();
-    font.setPixelSize(11 * k);
-    b->setFont(font);
+    double grow = std::max(1.0, scale);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * grow);
+    else
+        font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * grow)));
+    return font;
 }
 
-void QtWindow::layoutButtons()
+QtWindow::BarLayout QtWindow::barLayout(int deviceScale) const
 {
-    for (auto& entry : buttons_)
-        layoutButton(entry.first);
+    BarLayout layout;
+    double scale = static_cast<double>(deviceScale) / pixelRatio();
+    QFontMetrics metrics(barFont(scale));
+    std::vector<QSize> needs;
+    for (const auto& [handle, b] : buttons_) {
+        QRect place = buttonRects_.at(handle);
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        option.fontMetrics = metrics;
+        QSize text = metrics.size(Qt::TextShowMnemonic, b->text());
+        QSize need = b->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, b);
+        // A little air, so no style's frame touches the letters.
+        need += QSize(4, 2);
+        needs.push_back(need);
+        layout.width = std::max({layout.width, static_cast<int>(std::lround(place.width() * scale)), need.width()});
+    }
+    int bottom = 0;
+    size_t index = 0;
+    for (const auto& [handle, place] : buttonRects_) {
+        int top = std::max(static_cast<int>(std::lround(place.y() * scale)), bottom);
+        int height = std::max(static_cast<int>(std::lround(place.height() * scale)), needs[index++].height());
+        layout.buttons.emplace_back(0, top, layout.width, height);
+        bottom = top + height;
+    }
+    layout.height = bottom;
+    return layout;
+}
+
+QSize QtWindow::stageSize(int deviceScale) const
+{
+    double scale = static_cast<double>(deviceScale) / pixelRatio();
+    BarLayout bar = barLayout(deviceScale);
+    int pictureWidth = static_cast<int>(std::ceil(pictureWidth_ * scale));
+    int pictureHeight = static_cast<int>(std::ceil(pictureHeight_ * scale));
+    int gap = bar.buttons.empty() ? 0 : static_cast<int>(std::ceil(BarGap * scale));
+    return {pictureWidth + gap + bar.width, std::max(pictureHeight, bar.height)};
+}
+
+int QtWindow::fittingDeviceScale(QSize room) const
+{
+    int best = smallestDeviceScale();
+    for (int k = best + 1; k <= 64; ++k) {
+        QSize need = stageSize(k);
+        if (need.width() > room.width() || need.height() > room.height())
+            break;
+        best = k;
+    }
+    return best;
+}
+
+QSize QtWindow::startClientSize() const
+{
+    const WindowPlacement& wanted = startPlacement();
+    double ratio = pixelRatio();
+    QScreen* screen = frame_ && frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
+    QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    int menuHeight = frame_ && frame_->menuWidget() ? frame_->menuWidget()->sizeHint().height() : 0;
+    QSize smallest = stageSize(smallestDeviceScale());
+    if (wanted.scale > 0)
+        return stageSize(std::max(1, static_cast<int>(std::lround(wanted.scale * ratio))));
+    if (wanted.clientWidth > 0 && wanted.clientHeight > 0) {
+        QSize remembered(wanted.clientWidth, wanted.clientHeight);
+        QSize most(room.width(), room.height() - menuHeight - DecorationAllowance);
+        return remembered.boundedTo(most).expandedTo(smallest);
+    }
+    // The largest whole scale whose window takes about three quarters of the
+    // screen's height.
+    QSize best = smallest;
+    for (int scale = 1; scale <= 16; ++scale) {
+        QSize stage = stageSize(std::max(1, static_cast<int>(std::lround(scale * ratio))));
+        if (stage.height() + menuHeight + DecorationAllowance > room.height() * 3 / 4 || stage.width() > room.width())
+            break;
+        best = stage;
+    }
+    return best;
+}
+
+void QtWindow::layoutStage()
+{
+    if (!stage_)
+        return;
+    QSize room = stage_->size();
+    int scale = fittingDeviceScale(room);
+    bool rescaled = scale != deviceScale_;
+    deviceScale_ = scale;
+    double logical = static_cast<double>(scale) / pixelRatio();
+    BarLayout bar = barLayout(scale);
+    QSize stage = stageSize(scale);
+    QSize picture(static_cast<int>(std::ceil(pictureWidth_ * logical)),
+                  static_cast<int>(std::ceil(pictureHeight_ * logical)));
+    int left = std::max(0, (room.width() - stage.width()) / 2);
+    int top = std::max(0, (room.height() - stage.height()) / 2);
+    picture_->setGeometry(left, top, picture.width(), picture.height());
+    int gap = static_cast<int>(std::ceil(BarGap * logical));
+    bar_->setGeometry(left + picture.width() + gap, top, bar.width, bar.height);
+    size_t index = 0;
+    QFont font = barFont(logical);
+    for (const auto& [handle, b] : buttons_) {
+        if (rescaled || b->font() != font)
+            b->setFont(font);
+        if (b->geometry() != bar.buttons[index])
+            b->setGeometry(bar.buttons[index]);
+        ++index;
+    }
 }
 
 void QtWindow::focusMain()
 {
-    if (surface_)
-        surface_->setFocus(Qt::OtherFocusReason);
+    if (picture_)
+        picture_->setFocus(Qt::OtherFocusReason);
 }
 
 bool QtWindow::isForeground() const
@@ -343,8 +563,9 @@ bool QtWindow::isForeground() const
 
 Rect QtWindow::clientRect() const
 {
-    if (fullScreen_)
-        return {0, 0, EmulatedWidth, EmulatedHeight};
+    // The game's client in framebuffer pixels; the layer itself centres
+    // picture and bar at the scale the real window allows, in a window or
+    // over the whole monitor.
     return {0, 0, clientWidth_, clientHeight_};
 }
 
@@ -358,78 +579,58 @@ Rect QtWindow::windowRect() const
 
 void QtWindow::moveWindow(int, int, int, int, bool)
 {
-    // The layer places the window itself: windowed at its fixed size, or
-    // covering the screen in the emulated full-screen mode.
+    // The window manager places the window; full screen is asked of it below.
 }
 
-int QtWindow::scale() const
+void QtWindow::paintPicture(QPainter& painter)
 {
-    if (!fullScreen_ || !surface_)
-        return 1;
-    int k = std::min(surface_->width() / EmulatedWidth, surface_->height() / EmulatedHeight);
-    return k < 1 ? 1 : k;
-}
-
-QPoint QtWindow::origin() const
-{
-    if (!fullScreen_ || !surface_)
-        return {0, 0};
-    int k = scale();
-    return {(surface_->width() - EmulatedWidth * k) / 2, (surface_->height() - EmulatedHeight * k) / 2};
-}
-
-void QtWindow::paintSurface(QPainter& painter)
-{
-    if (fullScreen_)
-        painter.fillRect(surface_->rect(), Qt::black);
     painter_ = &painter;
     Message paint;
     paint.kind = MessageKind::Paint;
     MessageResult result = listener_ ? listener_->onMessage(paint) : MessageResult::Default;
     painter_ = nullptr;
-    if (result == MessageResult::Default && !fullScreen_)
-        painter.fillRect(surface_->rect(), Qt::black);
+    if (result == MessageResult::Default)
+        painter.fillRect(picture_->rect(), Qt::black);
 }
 
-void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const Rgb* colours, int x, int y)
+void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const Rgb* colours, int, int)
 {
     if (!painter_ || width <= 0 || height <= 0)
         return;
-    if (!image_ || image_->width() != width || image_->height() != height) {
-        delete image_;
-        image_ = new QImage(width, height, QImage::Format_RGB32);
+    if (width != pictureWidth_ || height != pictureHeight_) {
+        pictureWidth_ = width;
+        pictureHeight_ = height;
+        QTimer::singleShot(0, this, [this] { layoutStage(); });
     }
+    if (image_.width() != width || image_.height() != height)
+        image_ = QImage(width, height, QImage::Format_RGB32);
     QRgb table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = qRgb(colours[i].red, colours[i].green, colours[i].blue);
+    // One lookup per pixel into the image Qt draws from.
     for (int row = 0; row < height; ++row) {
-        auto* out = reinterpret_cast<QRgb*>(image_->scanLine(row));
+        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(row));
         const uint8_t* in = pixels + static_cast<size_t>(row) * width;
         for (int col = 0; col < width; ++col)
             out[col] = table[in[col]];
     }
-    int k = scale();
-    QPoint o = origin();
-    if (k == 1) {
-        painter_->drawImage(o.x() + x, o.y() + y, *image_);
-    } else {
-        // Whole-factor enlargement keeps the pixels square and sharp.
-        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter_->drawImage(QRect(o.x() + x * k, o.y() + y * k, width * k, height * k), *image_);
-    }
+    // Whole device pixels per game pixel, nearest-neighbour: square and sharp.
+    double logical = static_cast<double>(deviceScale_) / pixelRatio();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->drawImage(QRectF(0, 0, width * logical, height * logical), image_);
 }
 
 void QtWindow::invalidateAndUpdate()
 {
-    if (surface_ && !destroyed_)
-        surface_->repaint();
+    if (picture_ && !destroyed_ && picture_->isVisible())
+        picture_->repaint();
 }
 
 int QtWindow::screenWidth() const
 {
     if (fullScreen_)
         return EmulatedWidth;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = frame_ && frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->size().width() : EmulatedWidth;
 }
 
@@ -437,13 +638,14 @@ int QtWindow::screenHeight() const
 {
     if (fullScreen_)
         return EmulatedHeight;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = frame_ && frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->size().height() : EmulatedHeight;
 }
 
 std::vector<DisplayMode> QtWindow::enumDisplayModes()
 {
-    // The one mode the layer can realise: 640 x 480 x 8 at 60 Hz, emulated.
+    // The one mode the layer can realise: 640 x 480 x 8 at 60 Hz, emulated by
+    // the whole monitor showing the stage.
     return {{8, EmulatedWidth, EmulatedHeight, 60, ModeBitsPerPel | ModePelsWidth | ModePelsHeight}};
 }
 
@@ -459,10 +661,8 @@ int QtWindow::changeDisplaySettings(const DisplayMode* mode, bool)
     if (!mode) {
         if (fullScreen_) {
             fullScreen_ = false;
-            frame_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+            // The window manager gives back the size and place the window had.
             frame_->showNormal();
-            surface_->setFixedSize(clientWidth_, clientHeight_);
-            layoutButtons();
         }
         return DisplayChangeSuccessful;
     }
@@ -473,17 +673,20 @@ int QtWindow::changeDisplaySettings(const DisplayMode* mode, bool)
     if (!bitsFit)
         return DisplayChangeFailed;
     if (!fullScreen_) {
+        windowedStage_ = stage_->size();
         fullScreen_ = true;
-        frame_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        surface_->setMinimumSize(0, 0);
-        surface_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        frame_->setMinimumSize(0, 0);
-        frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         frame_->showFullScreen();
-        QCoreApplication::processEvents();
-        layoutButtons();
     }
     return DisplayChangeSuccessful;
+}
+
+WindowPlacement QtWindow::windowedPlacement() const
+{
+    if (!stage_)
+        return {};
+    QSize client = fullScreen_ ? windowedStage_ : stage_->size();
+    int scale = fullScreen_ ? fittingDeviceScale(windowedStage_) : deviceScale_;
+    return {std::max(1, static_cast<int>(std::lround(scale / pixelRatio()))), client.width(), client.height()};
 }
 
 int16_t QtWindow::asyncKeyState(int virtualKey)
@@ -495,11 +698,13 @@ int16_t QtWindow::asyncKeyState(int virtualKey)
     if (key.pressedSince)
         state = static_cast<int16_t>(state | 1);
     key.pressedSince = false;
-    return state;
+    return static_cast<int16_t>(state | gamepads().asyncKeyState(virtualKey));
 }
 
 bool QtWindow::belongsToFrame(QObject* object) const
 {
+    if (!frame_)
+        return false;
     if (auto* widget = qobject_cast<QWidget*>(object))
         return widget->window() == frame_.get();
     if (auto* window = qobject_cast<QWindow*>(object))
@@ -507,31 +712,76 @@ bool QtWindow::belongsToFrame(QObject* object) const
     return false;
 }
 
+void QtWindow::askForFullScreen()
+{
+    Message m;
+    m.kind = MessageKind::SysCommand;
+    m.sysCommand = SysCommand::Maximize;
+    queue(m);
+}
+
+bool QtWindow::filterKey(QObject* watched, QKeyEvent* event)
+{
+    // Keys pressed or released in a dialog, a message box or a menu are
+    // theirs alone: the game never hears them.
+    if (!belongsToFrame(watched))
+        return false;
+    bool press = event->type() == QEvent::KeyPress;
+    int qtKey = event->key();
+    bool enter = qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
+    if (qtKey == Qt::Key_F11 || (enter && (event->modifiers() & Qt::AltModifier))) {
+        if (press && !event->isAutoRepeat())
+            askForFullScreen();
+        return true;
+    }
+    int code = keyCodeFor(qtKey);
+    if (!code)
+        return false;
+    // Auto-repeat is the keyboard's, not the player's: it never counts as a press.
+    if (!event->isAutoRepeat()) {
+        KeyState& key = keys_[code];
+        if (press) {
+            if (!key.down)
+                key.pressedSince = true;
+            key.down = true;
+        } else {
+            key.down = false;
+        }
+    }
+    // The game's keys must not move the focus between the buttons.
+    return code != KeyF1 && watched != frame_.get();
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        int code = keyCodeFor(keyEvent->key());
-        // Auto-repeat is the keyboard's, not the player's: it never counts as a press.
-        if (code && !keyEvent->isAutoRepeat()) {
-            KeyState& key = keys_[code];
-            if (event->type() == QEvent::KeyPress) {
-                if (!key.down)
-                    key.pressedSince = true;
-                key.down = true;
-            } else {
-                key.down = false;
-            }
-        }
-        // The game's keys must not move the focus between the buttons; in a
-        // dialog they are the dialog's.
-        if (code && code != KeyF1 && frame_ && watched != frame_.get() && belongsToFrame(watched))
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (filterKey(watched, static_cast<QKeyEvent*>(event)))
             return true;
+        break;
+    case QEvent::Hide:
+        // When a dialog or message box of ours closes, the window manager
+        // need not give the game back the keyboard; ask for it at once.
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && exists())
+            QTimer::singleShot(0, this, [this] { giveBackActivation(); });
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void QtWindow::frameStateChanged(Qt::WindowStates)
+void QtWindow::giveBackActivation()
+{
+    if (!exists() || !frame_->isVisible() || QApplication::activeModalWidget())
+        return;
+    frame_->raise();
+    frame_->activateWindow();
+    picture_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void QtWindow::frameStateChanged()
 {
     // Qt may report one change more than once; compare with what we saw last.
     Qt::WindowStates oldState = lastState_;
@@ -541,15 +791,10 @@ void QtWindow::frameStateChanged(Qt::WindowStates)
     // before the next pump; it is one request.
     if ((state & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized) && !maximizeQueued_) {
         maximizeQueued_ = true;
-        // The maximize box toggles full screen instead of maximizing.
-        QTimer::singleShot(0, frame_.get(), [this] {
-            if (frame_)
-                frame_->setWindowState(frame_->windowState() & ~Qt::WindowMaximized);
-        });
-        Message m;
-        m.kind = MessageKind::SysCommand;
-        m.sysCommand = SysCommand::Maximize;
-        queue(m);
+        // The maximize box toggles full screen instead of maximizing; the
+        // window manager hears that at once, before full screen is asked of it.
+        frame_->setWindowState(state & ~Qt::WindowMaximized);
+        askForFullScreen();
     } else if ((state & Qt::WindowMinimized) && !(oldState & Qt::WindowMinimized)) {
         Message m;
         m.kind = MessageKind::SysCommand;
@@ -566,6 +811,8 @@ void QtWindow::frameActivationChanged()
 {
     Message m;
     if (frame_->isActiveWindow()) {
+        // What a controller did while another window was active is not the game's.
+        quietGamepads();
         m.kind = MessageKind::QueryNewPalette;
     } else {
         // Releases that happen while another window has the keyboard never reach us.
@@ -586,7 +833,9 @@ void QtWindow::frameClosing()
 
 void QtWindowSystem::messageBox(const std::string& text, const std::string& caption)
 {
-    QMessageBox::information(nullptr, toQt(caption), toQt(text), QMessageBox::Ok);
+    QtWindow* window = QtWindow::current();
+    QWidget* owner = window && window->exists() && window->frame()->isVisible() ? window->frame() : nullptr;
+    QMessageBox::information(owner, toQt(caption), toQt(text), QMessageBox::Ok);
 }
 
 } // namespace platform

@@ -1,19 +1,25 @@
-// The window system over Qt Widgets: a main window with a native menu bar, a
-// surface that shows the framebuffer and holds the side-bar buttons, and the
-// emulated 640 x 480 full-screen mode in which surface and buttons are
-// enlarged by the largest whole factor that fits the screen.
+// The window system over Qt Widgets: a resizable main window with a native
+// menu bar over a black stage that holds two siblings, the picture (the
+// framebuffer, enlarged by a whole number of device pixels per game pixel,
+// nearest-neighbour) and the side bar with its buttons. Presenting repaints
+// the picture alone; the buttons repaint only when their captions change.
+// The emulated 640 x 480 full-screen mode shows the same stage over the whole
+// monitor. F11 and Alt+Enter ask for full screen as the maximize box does.
 #pragma once
 
 #include "platform/window.h"
 
+#include <QFont>
+#include <QImage>
 #include <QMainWindow>
 #include <QObject>
+#include <QRect>
 #include <QWidget>
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
-class QMenuBar;
 class QPainter;
 class QPushButton;
 
@@ -21,9 +27,20 @@ namespace platform {
 
 class QtWindow;
 
-class QtSurface final : public QWidget {
+class QtPicture final : public QWidget {
 public:
-    explicit QtSurface(QtWindow& owner);
+    QtPicture(QtWindow& owner, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QtWindow& owner_;
+};
+
+class QtStage final : public QWidget {
+public:
+    explicit QtStage(QtWindow& owner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,17 +90,25 @@ public:
     DisplayMode systemMode(int index) override;
     int changeDisplaySettings(const DisplayMode* mode, bool fullScreen) override;
     int16_t asyncKeyState(int virtualKey) override;
+    WindowPlacement windowedPlacement() const override;
 
     // For the layer's own widgets and for tests that drive the real UI.
-    QWidget* surface() const { return surface_; }
+    QWidget* surface() const { return picture_; }
+    QWidget* stage() const { return stage_; }
+    QWidget* sideBar() const { return bar_; }
     QMainWindow* frame() const { return frame_.get(); }
     QPushButton* button(ButtonHandle handle) const;
+    // Device pixels per game pixel.
+    int deviceScale() const { return deviceScale_; }
     void queue(const Message& message) { messages_.push_back(message); }
-    void paintSurface(QPainter& painter);
-    void frameStateChanged(Qt::WindowStates oldState);
+    void paintPicture(QPainter& painter);
+    void frameStateChanged();
     void frameActivationChanged();
     void frameClosing();
-    void layoutButtons();
+    void layoutStage();
+
+    // The window in the process, for message boxes that belong over it.
+    static QtWindow* current();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,24 +118,45 @@ private:
         bool down = false;
         bool pressedSince = false;
     };
+    struct BarLayout {
+        int width = 0;
+        std::vector<QRect> buttons; // in the bar, in creation order
+        int height = 0;
+    };
     bool belongsToFrame(QObject* object) const;
-    void layoutButton(ButtonHandle handle);
-    int scale() const;
-    QPoint origin() const;
+    bool filterKey(QObject* watched, QKeyEvent* event);
+    void askForFullScreen();
+    void giveBackActivation();
+    void quietGamepads();
+    double pixelRatio() const;
+    int smallestDeviceScale() const;
+    BarLayout barLayout(int deviceScale) const;
+    QSize stageSize(int deviceScale) const;
+    int fittingDeviceScale(QSize room) const;
+    QSize startClientSize() const;
+    void fitPicture();
+    void applyStartSize();
+    QFont barFont(double scale) const;
 
     std::unique_ptr<QtFrame> frame_;
-    QtSurface* surface_ = nullptr;
+    QtStage* stage_ = nullptr;
+    QtPicture* picture_ = nullptr;
+    QWidget* bar_ = nullptr;
     std::unique_ptr<Menu> menu_;
     WindowListener* listener_ = nullptr;
     std::deque<Message> messages_;
     std::map<ButtonHandle, QPushButton*> buttons_;
-    std::map<ButtonHandle, QRect> buttonRects_; // in client pixels, before enlarging
+    std::map<ButtonHandle, QRect> buttonRects_; // layout places, in framebuffer pixels
     ButtonHandle nextButton_ = 1;
     std::map<int, KeyState> keys_;
     QPainter* painter_ = nullptr;
-    QImage* image_ = nullptr;
+    QImage image_;
+    int pictureWidth_ = 0, pictureHeight_ = 0; // framebuffer pixels
     int clientWidth_ = 0, clientHeight_ = 0;
+    int deviceScale_ = 1;
     bool fullScreen_ = false;
+    QSize windowedStage_;  // the stage's size before full screen
+    bool settled_ = false; // the first pump has run: the size is the player's now
     bool destroyed_ = false;
     bool delivering_ = false;
     Qt::WindowStates lastState_ = Qt::WindowNoState;

@@ -1,22 +1,30 @@
 // The real window layer under Qt's offscreen platform.
 #include "gfx/main_window.h"
 #include "platform/cp1252.h"
+#include "platform/headless/headless_gamepad.h"
 #include "platform/qt/qt_install.h"
 #include "platform/qt/qt_window.h"
+#include "text/localizer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
 
 class QtWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { open({}); }
+    // (Re)creates the game's window as start-up does, placed as asked.
+    void open(const platform::WindowPlacement& placement)
     {
+        window.reset();
+        platform::setStartPlacement(placement);
         platform::installQtWindowSystem();
         window = std::make_unique<gfx::MainWindow>("Puckvale");
         window->setMenu(128);
@@ -31,12 +39,25 @@ protected:
             bar.add(new gfx::BarButton(buttons[i].first, commands[i]), buttons[i].second);
         window->create();
         qt = static_cast<platform::QtWindow*>(window->windowHandle());
+        QCoreApplication::processEvents();
     }
     void TearDown() override
     {
         window.reset();
+        platform::setStartPlacement({});
         platform::setWindowSystem(nullptr);
     }
+
+    std::vector<QPushButton*> allButtons()
+    {
+        std::vector<QPushButton*> all;
+        for (int i = 0; i < 7; ++i)
+            all.push_back(button(i));
+        return all;
+    }
+
+    // The picture, the gap and the bar, as the stage holds them.
+    QRect group() { return qt->surface()->geometry().united(qt->sideBar()->geometry()); }
 
     QPushButton* button(int index)
     {
@@ -139,27 +160,207 @@ TEST_F(QtWindowTest, KeysReportDownAndPressedSinceAndIgnoreAutoRepeat)
     EXPECT_EQ(qt->asyncKeyState(platform::KeySpace), static_cast<int16_t>(0x8000)) << "held, no new press";
 }
 
-TEST_F(QtWindowTest, MaximizeTogglesTheFullScreenRequest)
+TEST_F(QtWindowTest, MaximizeF11AndAltEnterEachAskForFullScreen)
 {
     qt->frame()->setWindowState(Qt::WindowMaximized);
     window->pumpMessages();
     EXPECT_TRUE(window->fullScreenRequested);
     window->present();
     EXPECT_TRUE(window->fullScreenActive);
-    platform::Rect client = qt->clientRect();
-    EXPECT_EQ(client.right, 640);
-    EXPECT_EQ(client.bottom, 480);
-    // Picture and bar are centred together in the 640 x 480 mode.
-    QRect first = button(0)->geometry();
-    int k = std::max(1, std::min(qt->surface()->width() / 640, qt->surface()->height() / 480));
-    EXPECT_EQ(first.width(), 120 * k);
-    EXPECT_EQ(first.x(), (qt->surface()->width() - 640 * k) / 2 + (39 + 442) * k);
-    // (The offscreen platform deactivates a full-screen window, which by itself
-    // leaves full screen; so the request is withdrawn directly here.)
-    window->fullScreenRequested = false;
+    EXPECT_TRUE(qt->frame()->isFullScreen());
+    // The game's client stays the framebuffer and its bar: the layer centres them.
+    EXPECT_EQ(qt->clientRect().right, 562);
+    EXPECT_EQ(qt->clientRect().bottom, 330);
+
+    QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QCoreApplication::sendEvent(qt->surface(), &f11);
+    window->pumpMessages();
+    EXPECT_FALSE(window->fullScreenRequested);
     window->present();
     EXPECT_FALSE(window->fullScreenActive);
-    EXPECT_EQ(qt->clientRect().right, 562);
+    EXPECT_FALSE(qt->frame()->isFullScreen());
+
+    qt->asyncKeyState(platform::KeyEnter);
+    QKeyEvent altEnter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+    QCoreApplication::sendEvent(qt->surface(), &altEnter);
+    window->pumpMessages();
+    EXPECT_TRUE(window->fullScreenRequested);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeyEnter), 0) << "Alt+Enter is not the game's Enter";
+}
+
+TEST_F(QtWindowTest, PictureAndBarTakeTheScaleAskedFor)
+{
+    for (int scale = 1; scale <= 4; ++scale) {
+        SCOPED_TRACE(scale);
+        open({scale, 0, 0});
+        EXPECT_EQ(qt->deviceScale(), scale);
+        EXPECT_EQ(qt->surface()->size(), QSize(440 * scale, 330 * scale));
+        // The window is just the size of picture and bar, which start at its corner.
+        EXPECT_EQ(qt->stage()->size(), group().size());
+        EXPECT_EQ(group().topLeft(), QPoint(0, 0));
+        EXPECT_GE(qt->sideBar()->x(), qt->surface()->width() + 2 * scale);
+        EXPECT_GE(qt->sideBar()->width(), 120 * scale);
+        EXPECT_GE(qt->sideBar()->height(), 328 * scale);
+        EXPECT_EQ(qt->windowedPlacement().scale, scale);
+    }
+}
+
+TEST_F(QtWindowTest, AResizedWindowShowsTheLargestWholeScaleThatFitsCentred)
+{
+    open({1, 0, 0});
+    QSize one = qt->stage()->size();
+    // Room for scale 2 and a bit, but not for 3.
+    QSize room(one.width() * 5 / 2, one.height() * 5 / 2);
+    qt->frame()->resize(room.width(), room.height() + qt->frame()->menuWidget()->height());
+    QCoreApplication::processEvents();
+    QSize stage = qt->stage()->size();
+    ASSERT_GE(stage.width(), one.width() * 2);
+    int scale = qt->deviceScale();
+    EXPECT_EQ(scale, 2);
+    EXPECT_EQ(qt->surface()->size(), QSize(880, 660));
+    QRect shown = group();
+    EXPECT_LE(shown.width(), stage.width());
+    EXPECT_LE(shown.height(), stage.height());
+    EXPECT_LE(std::abs(shown.left() - (stage.width() - shown.right() - 1)), 1) << "centred across";
+    EXPECT_LE(std::abs(shown.top() - (stage.height() - shown.bottom() - 1)), 1) << "centred down";
+    EXPECT_EQ(qt->windowedPlacement().clientWidth, stage.width());
+    EXPECT_EQ(qt->windowedPlacement().clientHeight, stage.height());
+
+    // Too small for even scale 1: the window keeps its smallest size.
+    qt->frame()->resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qt->deviceScale(), 1);
+    EXPECT_GE(qt->stage()->width(), one.width());
+}
+
+TEST_F(QtWindowTest, ARememberedSizeComesBackWithinTheScreen)
+{
+    open({0, 700, 450});
+    EXPECT_EQ(qt->stage()->size(), QSize(700, 450));
+    EXPECT_EQ(qt->deviceScale(), 1);
+    open({0, 9000, 9000});
+    QSize screen = qt->frame()->screen()->availableGeometry().size();
+    EXPECT_LE(qt->stage()->width(), screen.width());
+    EXPECT_LE(qt->stage()->height(), screen.height());
+}
+
+TEST_F(QtWindowTest, EachGamePixelIsAWholeBlockOfScreenPixels)
+{
+    open({3, 0, 0});
+    gfx::Palette palette;
+    palette.entries[1] = {255, 0, 0, gfx::Palette::NoCollapse};
+    palette.entries[2] = {0, 0, 255, gfx::Palette::NoCollapse};
+    palette.rebuildHandle();
+    window->setWantedPalette(&palette);
+    window->present();
+    uint8_t* pixels = window->pixelData();
+    for (int y = 0; y < 330; ++y)
+        for (int x = 0; x < 440; ++x)
+            pixels[y * 440 + x] = static_cast<uint8_t>(1 + ((x + y) & 1));
+    window->present();
+    QImage shot = qt->surface()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(1320, 990));
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            QColor want = ((x / 3 + y / 3) & 1) ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            ASSERT_EQ(QColor(shot.pixel(x, y)), want) << x << "," << y;
+        }
+    }
+}
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+    std::map<QObject*, int> paints;
+};
+
+TEST_F(QtWindowTest, PresentRepaintsThePictureAloneAndTheBarOnlyForANewCaption)
+{
+    window->present();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    qt->surface()->installEventFilter(&counter);
+    qt->stage()->installEventFilter(&counter);
+    for (QPushButton* b : allButtons())
+        b->installEventFilter(&counter);
+    for (int frame = 0; frame < 10; ++frame) {
+        std::fill(window->pixelData(), window->pixelData() + window->pixelCount(), static_cast<uint8_t>(frame));
+        window->present();
+        window->pumpMessages();
+    }
+    EXPECT_EQ(counter.paints[qt->surface()], 10);
+    EXPECT_EQ(counter.paints[qt->stage()], 0);
+    for (QPushButton* b : allButtons())
+        EXPECT_EQ(counter.paints[b], 0);
+
+    window->buttonBar().forEachButton([](gfx::BarButton& b) {
+        if (b.command() == 40009)
+            b.setCaption("www.example.example");
+    });
+    window->present();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints[button(5)], 0);
+}
+
+TEST_F(QtWindowTest, EveryCaptionFitsItsButtonInEveryLanguageAndScale)
+{
+    for (int scale = 1; scale <= 2; ++scale) {
+        open({scale, 0, 0});
+        text::Localizer& localizer = text::localizer();
+        localizer.attachWindow(qt);
+        localizer.setButtonBar(&window->buttonBar());
+        for (int language = 0; language < 3; ++language) {
+            localizer.load(static_cast<text::Language>(language));
+            QCoreApplication::processEvents();
+            for (QPushButton* b : allButtons()) {
+                SCOPED_TRACE(b->text().toStdString());
+                QFontMetrics metrics(b->font());
+                int lines = 0;
+                for (const QString& line : b->text().split('\n')) {
+                    EXPECT_LE(metrics.horizontalAdvance(line) + 6, b->width());
+                    ++lines;
+                }
+                EXPECT_LE(lines * metrics.lineSpacing(), b->height());
+                EXPECT_LE(b->geometry().bottom(), qt->sideBar()->height());
+            }
+        }
+        localizer.setButtonBar(nullptr);
+        localizer.attachWindow(nullptr);
+    }
+}
+
+TEST_F(QtWindowTest, KeysOfAnotherWindowNeverReachTheGame)
+{
+    QDialog dialog(qt->frame());
+    dialog.show();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent enterUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &enter);
+    QCoreApplication::sendEvent(&dialog, &enterUp);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeyEnter), 0);
+    QCoreApplication::sendEvent(qt->surface(), &enter);
+    EXPECT_NE(qt->asyncKeyState(platform::KeyEnter), 0);
+}
+
+TEST_F(QtWindowTest, ControllerKeysJoinTheKeyboardsKeyState)
+{
+    platform::HeadlessGamepads pads;
+    platform::setGamepads(&pads);
+    pads.keys.button(7, platform::PadButton::A, true);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeySpace), static_cast<int16_t>(0x8001));
+    EXPECT_EQ(qt->asyncKeyState(platform::KeySpace), static_cast<int16_t>(0x8000));
+    // The keyboard's Space held beside it, then the controller lets go.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(qt->surface(), &space);
+    pads.keys.button(7, platform::PadButton::A, false);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeySpace) & 0x8000, 0x8000);
+    platform::setGamepads(nullptr);
 }
 
 } // namespace

@@ -265,18 +265,31 @@ void Site::scorePost(const httplib::Request& req, httplib::Response& res)
     reply(ScoreAccepted);
 }
 
+namespace {
+
+// All time, this week, then the twelve clubs.
+std::vector<std::string> pageBoards(int64_t now)
+{
+    std::vector<std::string> names = {allTimeBoard(), weekBoard(now)};
+    for (int team = 0; team < resources::TeamCount; ++team)
+        names.push_back(teamBoard(team));
+    return names;
+}
+
+} // namespace
+
 void Site::leaderboard(const httplib::Request& req, httplib::Response& res)
 {
     Language lang = languageOf(req, res);
     auto t = [lang](const char* key) { return escapeHtml(text(lang, key)); };
-    std::string body = "<h2>" + t("board_all") + "</h2>" +
-                       boardTable(lang, storage_.board(allTimeBoard(), BoardLength), "all-time") + "<h2>" +
-                       t("board_week") + "</h2>" +
-                       boardTable(lang, storage_.board(weekBoard(now()), BoardLength), "this-week") + "<h2>" +
-                       t("board_teams") + "</h2>";
+    std::vector<std::vector<BoardEntry>> lists = storage_.boards(pageBoards(now()), BoardLength);
+    std::string body = "<h2>" + t("board_all") + "</h2>" + boardTable(lang, lists[0], "all-time") + "<h2>" +
+                       t("board_week") + "</h2>" + boardTable(lang, lists[1], "this-week") + "<h2>" + t("board_teams") +
+                       "</h2>";
     for (int team = 0; team < resources::TeamCount; ++team) {
-        body += "<h3>" + escapeHtml(teamName(team)) + "</h3>" +
-                boardTable(lang, storage_.board(teamBoard(team), TeamBoardLength), "team-" + std::to_string(team));
+        std::vector<BoardEntry>& list = lists[static_cast<size_t>(team) + 2];
+        list.resize(std::min<size_t>(list.size(), TeamBoardLength));
+        body += "<h3>" + escapeHtml(teamName(team)) + "</h3>" + boardTable(lang, list, "team-" + std::to_string(team));
     }
     sendPage(res, lang, text(lang, "nav_board"), body);
 }
@@ -285,13 +298,13 @@ void Site::leaderboardJson(const httplib::Request& req, httplib::Response& res)
 {
     int limit = BoardLength;
     if (req.has_param("limit"))
-        limit = std::clamp(static_cast<int>(asInteger(req.get_param_value("limit"))), 1, 100);
-    std::string json = "{\"allTime\":" + boardJson(storage_.board(allTimeBoard(), limit)) +
-                       ",\"thisWeek\":" + boardJson(storage_.board(weekBoard(now()), limit)) + ",\"teams\":[";
+        limit = static_cast<int>(std::clamp<int64_t>(asInteger(req.get_param_value("limit")), 1, 100));
+    std::vector<std::vector<BoardEntry>> lists = storage_.boards(pageBoards(now()), limit);
+    std::string json = "{\"allTime\":" + boardJson(lists[0]) + ",\"thisWeek\":" + boardJson(lists[1]) + ",\"teams\":[";
     for (int team = 0; team < resources::TeamCount; ++team) {
         json += std::string(team ? "," : "") + "{\"team\":" + std::to_string(team) +
                 ",\"name\":" + jsonString(teamName(team)) +
-                ",\"scores\":" + boardJson(storage_.board(teamBoard(team), limit)) + "}";
+                ",\"scores\":" + boardJson(lists[static_cast<size_t>(team) + 2]) + "}";
     }
     res.set_header("Cache-Control", "no-store");
     res.set_content(json + "]}", "application/json");

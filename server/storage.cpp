@@ -1,5 +1,6 @@
 #include "server/storage.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace server {
@@ -21,7 +22,7 @@ const std::vector<std::vector<std::string>> Migrations = {
         // on every post, so that a leaderboard is one index range.
         "CREATE TABLE bests (board TEXT NOT NULL, user_id {int} NOT NULL REFERENCES users(id),"
         " score {int} NOT NULL, scored_at {int} NOT NULL, PRIMARY KEY (board, user_id))",
-        "CREATE INDEX bests_by_score ON bests (board, score DESC, scored_at)",
+        "CREATE INDEX bests_by_score ON bests (board, score DESC, scored_at, user_id)",
         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, user_id {int} NOT NULL REFERENCES users(id),"
         " expires_at {int} NOT NULL)",
         "CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY,"
@@ -183,45 +184,67 @@ bool Storage::setPasswordHash(int64_t userId, const std::string& passwordHash)
     });
 }
 
-bool Storage::addScore(const ScoreEntry& e)
+namespace {
+
+bool insertScore(SqlConnection& c, const ScoreEntry& e)
+{
+    const ScorePost& p = e.post;
+    SqlResult stored = c.run(
+        "INSERT INTO scores (user_id, score, best_play_ms, total_play_ms, cpu_speed, system, program_crc,"
+        " program_length, computer_id, team, storage_word1, storage_word2, flags, address, created_at)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
+        {e.userId, p.score, p.bestPlayMs, p.totalPlayMs, p.cpuSpeed, p.system, p.programCrc, p.programLength,
+         p.computerId, p.team, p.storageWords[0], p.storageWords[1], static_cast<int64_t>(e.flags), e.address, e.at});
+    if (!stored.ok)
+        return false;
+    if (e.flags != 0)
+        return true;
+    for (const std::string& board : {allTimeBoard(), weekBoard(e.at), teamBoard(p.team)}) {
+        SqlResult entered = c.run("INSERT INTO bests (board, user_id, score, scored_at) VALUES ($1, $2, $3, $4)"
+                                  " ON CONFLICT (board, user_id) DO UPDATE SET score = excluded.score,"
+                                  " scored_at = excluded.scored_at WHERE excluded.score > bests.score",
+                                  {board, e.userId, p.score, e.at});
+        if (!entered.ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Storage::addScore(const ScoreEntry& entry)
+{
+    return database_->transaction([&](SqlConnection& c) { return insertScore(c, entry); });
+}
+
+bool Storage::addScores(const std::vector<ScoreEntry>& entries)
 {
     return database_->transaction([&](SqlConnection& c) {
-        const ScorePost& p = e.post;
-        SqlResult stored =
-            c.run("INSERT INTO scores (user_id, score, best_play_ms, total_play_ms, cpu_speed, system, program_crc,"
-                  " program_length, computer_id, team, storage_word1, storage_word2, flags, address, created_at)"
-                  " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
-                  {e.userId, p.score, p.bestPlayMs, p.totalPlayMs, p.cpuSpeed, p.system, p.programCrc, p.programLength,
-                   p.computerId, p.team, p.storageWords[0], p.storageWords[1], static_cast<int64_t>(e.flags), e.address,
-                   e.at});
-        if (!stored.ok)
-            return false;
-        if (e.flags != 0)
-            return true;
-        for (const std::string& board : {allTimeBoard(), weekBoard(e.at), teamBoard(p.team)}) {
-            SqlResult entered = c.run("INSERT INTO bests (board, user_id, score, scored_at) VALUES ($1, $2, $3, $4)"
-                                      " ON CONFLICT (board, user_id) DO UPDATE SET score = excluded.score,"
-                                      " scored_at = excluded.scored_at WHERE excluded.score > bests.score",
-                                      {board, e.userId, p.score, e.at});
-            if (!entered.ok)
-                return false;
-        }
-        return true;
+        return std::all_of(entries.begin(), entries.end(), [&](const ScoreEntry& e) { return insertScore(c, e); });
     });
 }
 
 std::vector<BoardEntry> Storage::board(const std::string& board, int limit)
 {
-    std::vector<BoardEntry> entries;
+    return boards({board}, limit).front();
+}
+
+std::vector<std::vector<BoardEntry>> Storage::boards(const std::vector<std::string>& names, int limit)
+{
+    std::vector<std::vector<BoardEntry>> lists(names.size());
     database_->transaction([&](SqlConnection& c) {
-        SqlResult r = c.run("SELECT u.email, b.score, b.scored_at FROM bests b JOIN users u ON u.id = b.user_id"
-                            " WHERE b.board = $1 ORDER BY b.score DESC, b.scored_at, b.user_id LIMIT $2",
-                            {board, static_cast<int64_t>(limit)});
-        for (const SqlRow& row : r.rows)
-            entries.push_back({row[0], asInteger(row[1]), asInteger(row[2])});
-        return r.ok;
+        for (size_t i = 0; i < names.size(); ++i) {
+            SqlResult r = c.run("SELECT u.email, b.score, b.scored_at FROM bests b JOIN users u ON u.id = b.user_id"
+                                " WHERE b.board = $1 ORDER BY b.score DESC, b.scored_at, b.user_id LIMIT $2",
+                                {names[i], static_cast<int64_t>(limit)});
+            if (!r.ok)
+                return false;
+            for (const SqlRow& row : r.rows)
+                lists[i].push_back({row[0], asInteger(row[1]), asInteger(row[2])});
+        }
+        return true;
     });
-    return entries;
+    return lists;
 }
 
 std::vector<UserScore> Storage::userScores(int64_t userId, int limit)

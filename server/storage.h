@@ -74,7 +74,11 @@ public:
     // Stores the score with its verdict; a clean one also enters the all-time,
     // the week's and its team's board when it beats the player's best there.
     bool addScore(const ScoreEntry& entry);
+    // Many at once, in one transaction: all or none (imports, benchmarks).
+    bool addScores(const std::vector<ScoreEntry>& entries);
     std::vector<BoardEntry> board(const std::string& board, int limit);
+    // Several boards read together, as one page shows them.
+    std::vector<std::vector<BoardEntry>> boards(const std::vector<std::string>& boards, int limit);
     std::vector<UserScore> userScores(int64_t userId, int limit);
     int64_t scoreCount();
 

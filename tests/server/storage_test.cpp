@@ -94,6 +94,11 @@ TEST_P(StorageTest, BoardsKeepEachPlayersBestCleanScore)
     EXPECT_EQ(names(server::teamBoard(5)), (Board{{"bob@example.org", 700}}));
     EXPECT_EQ(storage->scoreCount(), 5);
 
+    // A batch is stored whole or not at all: the unknown player spoils it.
+    EXPECT_FALSE(storage->addScores({score(anna, 8000, Monday + 50), score(424242, 1, Monday + 50)}));
+    EXPECT_EQ(storage->scoreCount(), 5);
+    EXPECT_EQ(names(server::allTimeBoard()).front(), (std::pair<std::string, int64_t>{"bob@example.org", 700}));
+
     // Every score, flagged ones too, stays with its player, newest first.
     std::vector<server::UserScore> mine = storage->userScores(bob, 10);
     ASSERT_EQ(mine.size(), 3u);

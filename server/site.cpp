@@ -197,6 +197,9 @@ int64_t Site::now() const
 void Site::install(httplib::Server& http)
 {
     http.set_payload_max_length(options_.bodyLimit);
+    // A reply leaves in pieces; waiting for the client's ACK between them
+    // costs a kept-alive connection 40 ms a page.
+    http.set_tcp_nodelay(true);
     auto route = [this](void (Site::*handler)(const httplib::Request&, httplib::Response&)) {
         return [this, handler](const httplib::Request& req, httplib::Response& res) { (this->*handler)(req, res); };
     };

@@ -173,6 +173,7 @@ void leaderboardPage(server::Storage& storage, const char* name)
     Served served(storage);
     httplib::Client client("127.0.0.1", served.port);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     for (const char* path : {"/", "/api/leaderboard"}) {
         std::vector<double> times;
         size_t size = 0;

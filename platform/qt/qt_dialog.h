@@ -17,6 +17,11 @@ int dialogUnitsToPixelsY(int units);
 class QtDialogSystem final : public DialogSystem {
 public:
     int run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure) override;
+    MessageBoxAnswer messageBox(Window* owner, const std::string& text, const std::string& caption,
+                                MessageBoxButtons buttons) override;
+    // Loads Qt's own translation of that language, so message-box buttons and
+    // edit menus speak the game's language.
+    void useLanguage(const std::string& code) override;
 };
 
 } // namespace platform

@@ -20,11 +20,11 @@ protected:
     {
         platform::setHttpLoader(nullptr);
         online::forgetHttpLibraryForTesting();
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting("", 0);
     }
-    void useCurl(const char* libraryName = platform::CurlLibraryName)
+    void useCurl(std::vector<std::string> libraryNames = platform::CurlLibraryNames)
     {
-        loader = std::make_unique<platform::CurlHttpLoader>(libraryName);
+        loader = std::make_unique<platform::CurlHttpLoader>(libraryNames);
         platform::setHttpLoader(loader.get());
     }
 
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TransportTest, MissingLibraryFailsWithMinusOneAndIsLookedForAgain)
 {
-    useCurl("libpuckvale-no-such-curl.so.4");
+    useCurl({"libpuckvale-no-such-curl.so.4", "libpuckvale-no-such-curl-gnutls.so.4"});
     EXPECT_FALSE(online::openScoreConnection(record));
     EXPECT_EQ(record.resultCode, -1);
     EXPECT_EQ(record.statusText, "Kunde inte hitta WinInet.dll");
@@ -50,7 +50,7 @@ TEST_F(TransportTest, MissingLibraryFailsWithMinusOneAndIsLookedForAgain)
 
 TEST_F(TransportTest, LibraryWithoutTheEntryPointsNamesTheFirstMissing)
 {
-    useCurl("libc.so.6"); // loads, but is not libcurl
+    useCurl({"libc.so.6"}); // loads, but is not libcurl
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(online::openScoreConnection(record));
         EXPECT_EQ(record.resultCode, -1);
@@ -78,7 +78,11 @@ public:
     {
         return used();
     }
-    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&) override { return used(); }
+    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&, const platform::HttpLimits&,
+                         const platform::AbortFlag*) override
+    {
+        return used();
+    }
     bool internetReadFile(platform::HttpHandle, char*, uint32_t, uint32_t&) override { return used(); }
     uint32_t internetGetLastResponseInfo(std::string&) override { return used() ? 1 : 0; }
     void internetCloseHandle(platform::HttpHandle) override { used(); }

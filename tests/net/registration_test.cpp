@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting("", 0);
         online::forgetHttpLibraryForTesting();
         platform::setHttpLoader(nullptr);
         platform::setRegistry(nullptr);

@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting("", 0);
         online::forgetHttpLibraryForTesting();
         online::registrationRecord().clear();
         online::computerId() = {};

@@ -242,11 +242,11 @@ TEST(Load, ASecondLoadReplacesTheTable)
 {
     Localizer localizer;
     localizer.loadEnglish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     localizer.loadEnglish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     localizer.loadFinnish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     EXPECT_STREQ("Lopeta", localizer.lookup("[cancel]"));
 }
 

@@ -43,6 +43,11 @@ struct DialogTemplate {
 enum : int { IdOk = 1, IdCancel = 2 };
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+
+// The captions of message-box buttons; empty ones keep the backend's own.
+struct MessageBoxTexts {
+    std::string ok, cancel, yes, no;
+};
 enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
 
 // A running dialog as its procedure sees it.
@@ -87,9 +92,10 @@ public:
     // A message box over the owner (may be null), outside any dialog.
     virtual MessageBoxAnswer messageBox(Window* owner, const std::string& text, const std::string& caption,
                                         MessageBoxButtons buttons) = 0;
-    // The language of the texts the dialog system itself shows (the buttons
-    // of message boxes, the edit fields' menus): "fi", "en" or "sv".
-    virtual void useLanguage(const std::string& code) = 0;
+    // The language of the texts the dialog system itself shows (the edit
+    // fields' menus and the like): "fi", "en" or "sv"; and the game's own
+    // captions for the buttons of message boxes in that language.
+    virtual void useLanguage(const std::string& code, const MessageBoxTexts& buttons) = 0;
 };
 
 // The backends install themselves here (Qt for the game, headless for tests).

@@ -29,7 +29,8 @@ void Localizer::load(Language language)
         window_->drawMenuBar();
     // The buttons of message boxes follow the game's language.
     static const char* const codes[] = {"fi", "en", "sv"};
-    platform::dialogSystem().useLanguage(codes[static_cast<int>(language)]);
+    platform::dialogSystem().useLanguage(codes[static_cast<int>(language)],
+                                         {lookup("[ok]"), lookup("[cancel]"), lookup("[yes]"), lookup("[no]")});
 }
 
 void Localizer::addText(std::string_view key, std::string_view text)

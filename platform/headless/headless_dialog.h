@@ -46,7 +46,11 @@ public:
     int run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure) override;
     MessageBoxAnswer messageBox(Window* owner, const std::string& text, const std::string& caption,
                                 MessageBoxButtons buttons) override;
-    void useLanguage(const std::string& code) override { language = code; }
+    void useLanguage(const std::string& code, const MessageBoxTexts& buttons) override
+    {
+        language = code;
+        buttonTexts = buttons;
+    }
 
     // The user's script, used up by the dialogs in the order they open. A
     // press reaches the procedure only for a push button of the dialog, typing
@@ -65,6 +69,7 @@ public:
     std::vector<HeadlessDialogRun> runs;
     std::vector<HeadlessOwnedMessageBox> ownedMessageBoxes;
     std::string language = "en";
+    MessageBoxTexts buttonTexts;
 
 private:
     friend class HeadlessDialog;

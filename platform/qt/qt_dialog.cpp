@@ -52,6 +52,12 @@ std::string fromQtLines(QString text)
     return cp1252FromUtf8(text.replace("\n", "\r\n").toStdString());
 }
 
+MessageBoxTexts& buttonTexts()
+{
+    static MessageBoxTexts texts;
+    return texts;
+}
+
 MessageBoxAnswer showMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                                 MessageBoxButtons buttons)
 {
@@ -61,6 +67,12 @@ MessageBoxAnswer showMessageBox(QWidget* owner, const std::string& text, const s
     else if (buttons == MessageBoxButtons::YesNo)
         shown = QMessageBox::Yes | QMessageBox::No;
     QMessageBox box(QMessageBox::NoIcon, toQtLines(caption), toQtLines(text), shown, owner);
+    const MessageBoxTexts& texts = buttonTexts();
+    for (auto [button, label] : {std::pair{QMessageBox::Ok, &texts.ok}, std::pair{QMessageBox::Cancel, &texts.cancel},
+                                 std::pair{QMessageBox::Yes, &texts.yes}, std::pair{QMessageBox::No, &texts.no}}) {
+        if (QAbstractButton* shownButton = box.button(button); shownButton && !label->empty())
+            shownButton->setText(toQtLines(*label));
+    }
     switch (box.exec()) {
     case QMessageBox::Cancel:
         return MessageBoxAnswer::Cancel;
@@ -207,6 +219,25 @@ public:
     bool runInBackground(const BackgroundWork& work) override
     {
         std::atomic<bool> abort{false};
+        // Enter must not reach Cancel through the focus and the default role
+        // it would get when the send button is disabled: only Escape and a
+        // click cancel. So no button takes the default role meanwhile.
+        std::vector<QPushButton*> autoDefault;
+        QPushButton* defaultButton = nullptr;
+        for (auto& [id, widget] : controls_) {
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                if (button->isDefault())
+                    defaultButton = button;
+                if (button->autoDefault()) {
+                    button->setAutoDefault(false);
+                    autoDefault.push_back(button);
+                }
+            }
+        }
+        if (defaultButton)
+            defaultButton->setDefault(false);
+        QWidget* focused = focusWidget();
+        setFocus();
         std::vector<QWidget*> disabled;
         for (auto& [id, widget] : controls_) {
             if (id != IdCancel && widget->isEnabled()) {
@@ -228,6 +259,12 @@ public:
         busyAbort_ = nullptr;
         for (QWidget* widget : disabled)
             widget->setEnabled(true);
+        for (QPushButton* button : autoDefault)
+            button->setAutoDefault(true);
+        if (defaultButton)
+            defaultButton->setDefault(true);
+        if (focused)
+            focused->setFocus();
         return !abort;
     }
 
@@ -300,8 +337,9 @@ MessageBoxAnswer QtDialogSystem::messageBox(Window* owner, const std::string& te
     return showMessageBox(ownerFrame(owner), text, caption, buttons);
 }
 
-void QtDialogSystem::useLanguage(const std::string& code)
+void QtDialogSystem::useLanguage(const std::string& code, const MessageBoxTexts& buttons)
 {
+    buttonTexts() = buttons;
     static std::unique_ptr<QTranslator> installed;
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());

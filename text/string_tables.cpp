@@ -372,6 +372,14 @@ const std::array<TextRow, TextRowCount> rows = {{
     {"[sponsor_more]", {"Lisätietoja", "More Information", "Mer Information"}},
     {"[sponsor_later]", {"Sponsoroi myöhemmin", "Sponsor Later", "Sponsra Senare"}},
     {"[sponsor_more_body]", {sponsorMoreFi, sponsorMoreEn, sponsorMoreSv}},
+    {"[space_continue]",
+     {"Paina välilyöntiä jatkaaksesi.", "Press space to continue...", "Mellanslag för att fortsätta..."}},
+    {"[choose_team]",
+     {"Valitse joukkue\nnuolinäppäimillä, aloita\npainamalla välilyöntiä",
+      "Use arrow keys to\nchoose team and then\nstart by pressing space.",
+      "Välj lag med\npiltangenterna och\nstarta med mellanslag."}},
+    // The online functions' own messages: causes of a failed exchange, and a
+    // browser that could not be started.
     {"[net_err_head]", {"Rekisteröinti ei onnistunut", "Registration failed", "Registreringen misslyckades"}},
     {"[net_err_timeout]",
      {"Pistepalvelin ei vastannut ajoissa. Yritä myöhemmin uudelleen.",
@@ -401,12 +409,6 @@ const std::array<TextRow, TextRowCount> rows = {{
     {"[browser_error_body]",
      {"Selainikkunaa ei voitu avata", "Unable to open web browser window",
       "Det gick inte att öppna ett webbläsarfönster"}},
-    {"[space_continue]",
-     {"Paina välilyöntiä jatkaaksesi.", "Press space to continue...", "Mellanslag för att fortsätta..."}},
-    {"[choose_team]",
-     {"Valitse joukkue\nnuolinäppäimillä, aloita\npainamalla välilyöntiä",
-      "Use arrow keys to\nchoose team and then\nstart by pressing space.",
-      "Välj lag med\npiltangenterna och\nstarta med mellanslag."}},
 }};
 
 void replaceAll(std::string& text, std::string_view placeholder, std::string_view value)

@@ -262,7 +262,14 @@ public:
             code = CURLE_OK; // stopped by this side at the limit
         request->sent = false;
         if (code != CURLE_OK) {
-            fail(errorNumber(code), f_.easyStrerror(code));
+            uint32_t error = errorNumber(code);
+            // Without a network the name lookup itself may run out of time:
+            // the host was never found.
+            char* address = nullptr;
+            if (code == CURLE_OPERATION_TIMEDOUT &&
+                (f_.easyGetinfo(easy, CURLINFO_PRIMARY_IP, &address) != CURLE_OK || !address || !*address))
+                error = HttpErrorHostNotFound;
+            fail(error, f_.easyStrerror(code));
             return false;
         }
         long status = 0;

@@ -234,10 +234,10 @@ void Application::act(uint16_t command)
         break;
     }
     case CmdClientLink:
-        online::openInBrowser(online::redirectLink(online::LeagueButton));
+        online::openInBrowser(online::redirectLink(online::LeagueButton), window_->windowHandle());
         break;
     case CmdPublisherLink:
-        online::openInBrowser(online::redirectLink(online::PublisherButton));
+        online::openInBrowser(online::redirectLink(online::PublisherButton), window_->windowHandle());
         break;
     case CmdSendGame:
         dialogs_.sendGame(*window_);

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "online/server.h"
+
 #include <charconv>
 
 namespace app {
@@ -15,24 +17,17 @@ bool readScale(const std::string& text, int& scale)
     return true;
 }
 
-bool readLanguage(const std::string& text, int& language)
+bool readLanguage(const std::string& text, std::optional<text::Language>& language)
 {
-    const char* names[] = {"fi", "en", "sv"};
-    for (int i = 0; i < 3; ++i) {
-        if (text == names[i]) {
-            language = i;
+    const struct {
+        const char* name;
+        text::Language language;
+    } names[] = {{"fi", text::Language::Finnish}, {"en", text::Language::English}, {"sv", text::Language::Swedish}};
+    for (const auto& entry : names) {
+        if (text == entry.name) {
+            language = entry.language;
             return true;
         }
-    }
-    return false;
-}
-
-bool isWebAddress(const std::string& text)
-{
-    for (const char* scheme : {"http://", "https://"}) {
-        std::string prefix = scheme;
-        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0)
-            return true;
     }
     return false;
 }
@@ -100,10 +95,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const ch
                 line.error = "--lang wants fi, en or sv, not '" + value + "'";
         } else if (option == "--server") {
             if (takeValue()) {
-                if (isWebAddress(value))
+                if (online::parseServerAddress(value))
                     line.server = value;
                 else
-                    line.error = "--server wants an http:// or https:// address, not '" + value + "'";
+                    line.error = "--server wants an address http://host[:port][/path], not '" + value + "'";
             }
         } else {
             line.error = "unknown option '" + option + "'";

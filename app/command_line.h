@@ -2,6 +2,9 @@
 // variable the program reads), read into plain values before anything starts.
 #pragma once
 
+#include "text/string_tables.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,10 @@ struct CommandLine {
     int scale = 0; // 0: the window chooses (or remembers) its size
     bool noSound = false;
     bool noMusic = false;
-    std::string soundFont; // empty: the system's General MIDI soundfont
-    int language = -1;     // -1: the stored setting; 0 Finnish, 1 English, 2 Swedish
-    std::string server;    // empty: the publisher's score server
-    std::string error;     // not empty: the line could not be read, and why
+    std::string soundFont;                  // empty: the system's General MIDI soundfont
+    std::optional<text::Language> language; // none: the stored setting
+    std::string server;                     // empty: the publisher's score server
+    std::string error;                      // not empty: the line could not be read, and why
 };
 
 inline constexpr int LargestScale = 16;

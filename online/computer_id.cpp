@@ -73,12 +73,15 @@ std::string formatComputerId()
                    littleEndian(id, 6, 2), id[8], id[9], id[10], id[11], id[12], id[13], id[14], id[15]);
 }
 
-int measureCpuSpeed()
+int measureCpuSpeed(const std::atomic<bool>* abort)
 {
     platform::Machine& machine = platform::machine();
+    auto aborted = [abort] { return abort && abort->load(std::memory_order_relaxed); };
     // Wait for the second tick after now, so that the count starts just after one.
     int64_t t0 = machine.calendarSeconds();
     while (machine.calendarSeconds() <= t0 + 1) {
+        if (aborted())
+            return 0;
     }
     int64_t t2 = machine.calendarSeconds();
     if (machine.calendarSeconds() > t2 + 1)
@@ -86,8 +89,8 @@ int measureCpuSpeed()
     int count = 0;
     do {
         ++count;
-    } while (machine.calendarSeconds() <= t2 + 1);
-    return count;
+    } while (machine.calendarSeconds() <= t2 + 1 && !aborted());
+    return aborted() ? 0 : count;
 }
 
 std::string describeSystem()

@@ -6,6 +6,7 @@
 
 #include "platform/machine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -28,8 +29,9 @@ void ensureComputerId();
 std::string formatComputerId();
 
 // How many times the calendar clock can be read in the two seconds after a
-// tick; 0 when the clock jumped. Busy-waits three to four seconds.
-int measureCpuSpeed();
+// tick; 0 when the clock jumped. Busy-waits three to four seconds, or less
+// when abort is set meanwhile (the count is then 0).
+int measureCpuSpeed(const std::atomic<bool>* abort = nullptr);
 
 // "CPU <processor> Ver <major>.<minor> Build <build>".
 std::string describeSystem();

@@ -5,6 +5,7 @@
 #include "online/links.h"
 #include "online/registration.h"
 #include "platform/clock.h"
+#include "platform/http.h"
 #include "resources/dialogs.h"
 #include "text/localizer.h"
 #include "text/settings.h"
@@ -102,7 +103,7 @@ public:
         case SponsorNow:
             // The click is made once; the next start finds it stored and starts.
             text::settings().setDword("sponsor", 1);
-            openInBrowser(redirectLink(SponsorButton));
+            openInBrowser(redirectLink(SponsorButton), owner_.windowHandle());
             dialog.end(id);
             break;
         case SponsorMore:
@@ -156,7 +157,7 @@ public:
     {
         switch (id) {
         case LogInNewUser:
-            openInBrowser(redirectLink(NewUserButton));
+            openInBrowser(redirectLink(NewUserButton), owner_.windowHandle());
             break;
         case LogInCancel:
             dialog.end(id);
@@ -184,33 +185,65 @@ private:
         record_.tampered = gfx::tamperFlag();
         record_.bestTeam = score_.bestTeam;
         dialog.setText(LogInSend, lookup("[reg_sending_btn]"));
-        registerScore(record_);
+        // The exchange takes seconds, or up to its time limits with a server
+        // that does not answer: the dialog and the game window go on
+        // answering meanwhile, and Cancel stops it.
+        bool finished =
+            dialog.runInBackground([this](const std::atomic<bool>& abort) { registerScore(record_, &abort); });
         record_.score = 0;
+        if (!finished) {
+            dialog.end(LogInCancel);
+            return;
+        }
 
+        platform::Window* window = owner_.windowHandle();
         // An out-of-date program is told so; a score it sent still counts.
         if (record_.version > 1) {
-            openVersionPage(record_.version);
+            openVersionPage(record_.version, window);
             dialog.end(LogInSend);
         }
         switch (record_.resultCode) {
         case 0:
         case 1:
             accept(dialog);
-            break;
+            return;
         case -1:
-            dialog.setText(LogInSend, lookup("[reg_again_btn]"));
-            openDownloadPage();
+            openDownloadPage(window);
             break;
         case 2:
-            dialog.setText(LogInSend, lookup("[reg_again_btn]"));
-            openInBrowser(redirectLink(NewUserButton));
+            openInBrowser(redirectLink(NewUserButton), window);
             break;
         case 3:
-            dialog.setText(LogInSend, lookup("[reg_again_btn]"));
-            openPasswordReminder(record_.userName);
+            openPasswordReminder(record_.userName, window);
             break;
         default:
+            dialog.messageBox(failureText(record_.resultCode), lookup("[net_err_head]"),
+                              platform::MessageBoxButtons::Ok);
             break;
+        }
+        dialog.setText(LogInSend, lookup("[reg_again_btn]"));
+    }
+    // What went wrong, in the player's words.
+    static std::string failureText(int32_t code)
+    {
+        switch (code) {
+        case platform::HttpErrorTimeout:
+            return lookup("[net_err_timeout]");
+        case platform::HttpErrorCannotConnect:
+            return lookup("[net_err_refused]");
+        case platform::HttpErrorHostNotFound:
+            return lookup("[net_err_no_host]");
+        case platform::HttpErrorServerStatus:
+            return lookup("[net_err_server]");
+        case platform::HttpErrorConnectionAborted:
+            return lookup("[net_err_broken]");
+        default: {
+            std::string text = lookup("[net_err_other]");
+            size_t at = text.find("{code}");
+            if (at != std::string::npos)
+                text.replace(at, 6, std::to_string(code));
+            return text;
+        }
         }
     }
     void accept(Dialog& dialog)
@@ -222,7 +255,7 @@ private:
             dialog.messageBox(lookup("[regok_body]"), lookup("[regok_head]"), platform::MessageBoxButtons::OkCancel);
         text::settings().setString("lastLogin", record_.userName.c_str());
         if (answer == platform::MessageBoxAnswer::Ok)
-            openUserPage(GameId, record_.userName, record_.password);
+            openUserPage(GameId, record_.userName, record_.password, owner_.windowHandle());
         dialog.end(LogInSend);
     }
 
@@ -253,7 +286,10 @@ public:
             return;
         std::string sender = dialog.text(SendGameSender).substr(0, AddressLimit);
         std::string recipient = dialog.text(SendGameRecipient).substr(0, AddressLimit);
-        openSendGamePage(GameId, sender, recipient);
+        // Without a browser nothing was sent; the player has been told so,
+        // and the addresses stay for another try.
+        if (!openSendGamePage(GameId, sender, recipient, owner_.windowHandle()))
+            return;
         if (dialog.messageBox(lookup("[sent_body]"), lookup("[sent_head]"), platform::MessageBoxButtons::YesNo) ==
             platform::MessageBoxAnswer::No)
             dialog.end(id);

@@ -10,7 +10,7 @@
 namespace gfx {
 class CheckedCounter;
 class MainWindow;
-}
+} // namespace gfx
 
 namespace online {
 

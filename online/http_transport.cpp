@@ -1,7 +1,6 @@
 #include "online/http_transport.h"
 
-#include "online/hosts.h"
-#include "platform/http.h"
+#include "online/server.h"
 
 #include <vector>
 
@@ -10,7 +9,6 @@ namespace {
 
 constexpr char UserAgent[] = "VudeViza";
 constexpr char FormHeader[] = "Content-Type: application/x-www-form-urlencoded";
-constexpr uint32_t ReplyReadLimit = 16383;
 constexpr size_t CanonicalUrlLimit = 16383;
 constexpr size_t FailureTextLimit = 127;
 
@@ -25,8 +23,10 @@ struct Transport {
     const char* missingEntry = nullptr;       // the first entry point that did not resolve
     platform::HttpHandle session = nullptr;
     platform::HttpHandle connection = nullptr;
-    std::string host = ScoreHost;
-    uint16_t port = 80;
+    std::string pathPrefix; // of the server the connection goes to
+    // Set by tests in place of the chosen server; empty for none.
+    std::string testHost;
+    uint16_t testPort = 0;
 };
 
 Transport& transport()
@@ -50,6 +50,12 @@ void recordMissing(RegistrationRecord& record, const Transport& t)
 }
 
 } // namespace
+
+platform::HttpLimits& exchangeLimits()
+{
+    static platform::HttpLimits limits;
+    return limits;
+}
 
 bool openScoreConnection(RegistrationRecord& record)
 {
@@ -76,7 +82,11 @@ bool openScoreConnection(RegistrationRecord& record)
         recordTransportError(record);
         return false;
     }
-    t.connection = t.library->internetConnect(t.session, t.host, t.port, "", "");
+    ServerAddress server = scoreServer();
+    if (!t.testHost.empty())
+        server = {t.testHost, t.testPort, ""};
+    t.pathPrefix = server.pathPrefix;
+    t.connection = t.library->internetConnect(t.session, server.host, server.port, "", "");
     if (!t.connection) {
         recordTransportError(record);
         // Nobody closes after a failed open, so the session goes now.
@@ -87,27 +97,36 @@ bool openScoreConnection(RegistrationRecord& record)
     return true;
 }
 
-bool postForm(RegistrationRecord& record, const std::string& path, const std::string& body, std::string& reply)
+bool postForm(RegistrationRecord& record, const std::string& path, const std::string& body, std::string& reply,
+              const platform::AbortFlag* abort)
 {
     Transport& t = transport();
     if (!usable(t)) {
         recordMissing(record, t);
         return false;
     }
-    // Every step is tried even after one has failed, so that the record ends
-    // with the last failure; only the read decides the outcome.
-    platform::HttpHandle request = t.library->httpOpenRequest(t.connection, "POST", path);
+    // Every step is tried even after one has failed; only the read decides
+    // the outcome. The record keeps the first failure: the later ones only
+    // follow from it.
+    bool failed = false;
+    auto failure = [&] {
+        if (!failed)
+            recordTransportError(record);
+        failed = true;
+    };
+    const platform::HttpLimits& limits = exchangeLimits();
+    platform::HttpHandle request = t.library->httpOpenRequest(t.connection, "POST", t.pathPrefix + path);
     if (!request)
-        recordTransportError(record);
-    if (!t.library->httpSendRequest(request, FormHeader, body))
-        recordTransportError(record);
-    std::vector<char> buffer(ReplyReadLimit);
+        failure();
+    if (!t.library->httpSendRequest(request, FormHeader, body, limits, abort))
+        failure();
+    std::vector<char> buffer(limits.replyLimit);
     uint32_t bytesRead = 0;
-    bool read = t.library->internetReadFile(request, buffer.data(), ReplyReadLimit, bytesRead);
+    bool read = t.library->internetReadFile(request, buffer.data(), static_cast<uint32_t>(buffer.size()), bytesRead);
     if (read)
         reply.assign(buffer.data(), bytesRead);
     else
-        recordTransportError(record);
+        failure();
     if (request)
         t.library->internetCloseHandle(request);
     return read;
@@ -151,8 +170,8 @@ void closeScoreConnection()
 
 void useScoreServerForTesting(const std::string& host, uint16_t port)
 {
-    transport().host = host;
-    transport().port = port;
+    transport().testHost = host;
+    transport().testPort = port;
 }
 
 void forgetHttpLibraryForTesting()

@@ -5,20 +5,25 @@
 #pragma once
 
 #include "online/registration.h"
+#include "platform/http.h"
 
 #include <cstdint>
 #include <string>
 
 namespace online {
 
+// The limits every exchange runs under; tests shorten them.
+platform::HttpLimits& exchangeLimits();
+
 // Loads the HTTP library when it is not loaded yet, then opens a session and a
 // connection to the score host. On false the record holds the reason.
 bool openScoreConnection(RegistrationRecord& record);
 
 // POSTs the form body to the path on the open connection and reads the reply
-// once (at most 16383 bytes). On false the record holds the reason of the last
-// failing step.
-bool postForm(RegistrationRecord& record, const std::string& path, const std::string& body, std::string& reply);
+// once (at most 16383 bytes), within exchangeLimits(); setting abort (from
+// another thread) ends it early. On false the record holds the first cause.
+bool postForm(RegistrationRecord& record, const std::string& path, const std::string& body, std::string& reply,
+              const platform::AbortFlag* abort = nullptr);
 
 // The address with its unsafe characters escaped, by the loaded library; the
 // address unchanged when the library cannot do it.

@@ -1,80 +1,99 @@
 #include "online/links.h"
 
 #include "online/computer_id.h"
-#include "online/hosts.h"
 #include "online/http_transport.h"
+#include "online/server.h"
+#include "platform/cp1252.h"
+#include "platform/dialog.h"
 #include "platform/shell.h"
-#include "platform/window.h"
+#include "text/localizer.h"
 
 namespace online {
 
 namespace {
-
-// The sizes of the buffers the addresses are composed in, terminator included.
-constexpr size_t ShortAddressLimit = 200;
-constexpr size_t LongAddressLimit = 16384;
-
-std::string webAddress(const std::string& pathAndQuery, size_t limit)
-{
-    return (std::string("http://") + PublisherWebHost + pathAndQuery).substr(0, limit - 1);
-}
 
 // The computer id and game id every page of the publisher's site that acts for
 // this machine carries.
 std::string machineQuery(int gameId)
 {
     ensureComputerId();
-    return "computerid=" + formatComputerId() + "&gameid=" + std::to_string(gameId);
+    return "computerid=" + encodeQueryValue(formatComputerId()) + "&gameid=" + std::to_string(gameId);
 }
 
-void openCanonicalized(const std::string& address)
+bool openCanonicalized(const std::string& address, platform::Window* owner)
 {
+    // The values are encoded already; the library's canonical form is the
+    // same address, and without the library the browser gets it as it is.
     RegistrationRecord scratch;
     std::string canonical = address;
     if (openScoreConnection(scratch)) {
         canonical = canonicalizeUrl(address);
         closeScoreConnection();
     }
-    openInBrowser(canonical);
+    return platform::shellSucceeded(openInBrowser(canonical, owner));
+}
+
+bool opened(int shellResult)
+{
+    return platform::shellSucceeded(shellResult);
 }
 
 } // namespace
 
+std::string encodeQueryValue(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : platform::utf8FromCp1252(text)) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += digits[c >> 4];
+            encoded += digits[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 std::string redirectLink(const char* button)
 {
-    return std::string("http://") + PublisherRedirectHost + "/redirect.asp?gameid=" + std::to_string(GameId) +
-           "&button=" + button;
+    return redirectAddress("/redirect.asp?gameid=" + std::to_string(GameId) + "&button=" + button);
 }
 
-void openVersionPage(int32_t version)
+bool openVersionPage(int32_t version, platform::Window* owner)
 {
-    openInBrowser(webAddress("/version.asp?gameid=" + std::to_string(version), ShortAddressLimit));
+    return opened(openInBrowser(webAddress("/version.asp?gameid=" + std::to_string(version)), owner));
 }
 
-void openPasswordReminder(const std::string& userName)
+bool openPasswordReminder(const std::string& userName, platform::Window* owner)
 {
-    openInBrowser(webAddress("/getpass.asp?mail=" + userName, ShortAddressLimit));
+    return opened(openInBrowser(webAddress("/getpass.asp?mail=" + encodeQueryValue(userName)), owner));
 }
 
-void openDownloadPage()
+bool openDownloadPage(platform::Window* owner)
 {
-    openInBrowser(webAddress("/dll/", ShortAddressLimit));
+    return opened(openInBrowser(webAddress("/dll/"), owner));
 }
 
-void openSendGamePage(int gameId, const std::string& sender, const std::string& recipient)
+bool openSendGamePage(int gameId, const std::string& sender, const std::string& recipient, platform::Window* owner)
 {
-    openCanonicalized(webAddress("/sendgamefromgame.asp?" + machineQuery(gameId) + "&from=" + sender + "&to=" + recipient,
-                                 LongAddressLimit));
+    return openCanonicalized(webAddress("/sendgamefromgame.asp?" + machineQuery(gameId) +
+                                        "&from=" + encodeQueryValue(sender) + "&to=" + encodeQueryValue(recipient)),
+                             owner);
 }
 
-void openUserPage(int gameId, const std::string& userName, const std::string& password)
+bool openUserPage(int gameId, const std::string& userName, const std::string& password, platform::Window* owner)
 {
-    openCanonicalized(webAddress("/user/default.asp?" + machineQuery(gameId) + "&loginname=" + userName +
-                                     "&loginpassword=" + password + "&showable=1",
-                                 LongAddressLimit));
+    return openCanonicalized(webAddress("/user/default.asp?" + machineQuery(gameId) +
+                                        "&loginname=" + encodeQueryValue(userName) +
+                                        "&loginpassword=" + encodeQueryValue(password) + "&showable=1"),
+                             owner);
 }
 
-int openInBrowser(const std::string& address)
+int openInBrowser(const std::string& address, platform::Window* owner)
 {
     int result = platform::shellOpen(address);
     if (platform::shellSucceeded(result))
@@ -84,7 +103,9 @@ int openInBrowser(const std::string& address)
         if (platform::shellSucceeded(result))
             return result;
     }
-    platform::showMessageBox("Unable to open web browser window", "error");
+    const text::Localizer& texts = text::localizer();
+    platform::dialogSystem().messageBox(owner, texts.lookup("[browser_error_body]"),
+                                        texts.lookup("[browser_error_head]"), platform::MessageBoxButtons::Ok);
     return result;
 }
 

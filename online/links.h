@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+class Window;
+}
+
 namespace online {
 
 // This game's number on the publisher's servers.
@@ -19,24 +23,29 @@ inline constexpr char NewUserButton[] = "new_user";
 // "http://" + redirect host + "/redirect.asp?gameid=22&button=" + button.
 std::string redirectLink(const char* button);
 
-// The page that tells an out-of-date program about its new version.
-void openVersionPage(int32_t version);
-// The publisher's page that mails a forgotten password to the user name.
-void openPasswordReminder(const std::string& userName);
-// Where the HTTP library the score registration needs can be downloaded.
-void openDownloadPage();
+// Every value typed by the player (Windows-1252 text) goes into an address as
+// UTF-8 with all but the unreserved characters percent-encoded, so no typed
+// character can add a field, cut the address or change a value.
+std::string encodeQueryValue(const std::string& text);
 
-// The addresses below carry what the user typed, as typed; the HTTP library
-// escapes them before the browser gets them (when it cannot be loaded, the
-// browser gets them unescaped).
+// Each opens its page and returns whether a browser could be started; when
+// none could, the player has been told so in a message box owned by owner.
+
+// The page that tells an out-of-date program about its new version.
+bool openVersionPage(int32_t version, platform::Window* owner);
+// The publisher's page that mails a forgotten password to the user name.
+bool openPasswordReminder(const std::string& userName, platform::Window* owner);
+// Where the HTTP library the score registration needs can be downloaded.
+bool openDownloadPage(platform::Window* owner);
 // Asks the publisher's server to mail the game to the recipient.
-void openSendGamePage(int gameId, const std::string& sender, const std::string& recipient);
+bool openSendGamePage(int gameId, const std::string& sender, const std::string& recipient, platform::Window* owner);
 // The user's page on the publisher's site, logged in.
-void openUserPage(int gameId, const std::string& userName, const std::string& password);
+bool openUserPage(int gameId, const std::string& userName, const std::string& password, platform::Window* owner);
 
 // Opens the address in a browser window: the desktop's handler first, then the
 // programs "netscape" and "iexplore"; when none starts, says so in a message
-// box. Returns the shell's last result (above 32 is success).
-int openInBrowser(const std::string& address);
+// box in the current language, owned by owner. Returns the shell's last result
+// (above 32 is success).
+int openInBrowser(const std::string& address, platform::Window* owner);
 
 } // namespace online

@@ -54,7 +54,7 @@ int32_t leadingNumber(const std::string& text, size_t at)
     return static_cast<int32_t>(value);
 }
 
-std::string registrationForm(const RegistrationRecord& r)
+std::string registrationForm(const RegistrationRecord& r, const std::atomic<bool>* abort)
 {
     // The file's length comes from the same pass as its CRC, so the CRC first.
     uint32_t crc = checksumExecutable();
@@ -68,7 +68,7 @@ std::string registrationForm(const RegistrationRecord& r)
     body += "&f4=" + encodeField(decimal(r.score));
     body += "&f5=" + encodeField(decimal(asSigned(r.bestPlayTime)));
     body += "&f5b=" + encodeField(decimal(asSigned(r.totalPlayTime)));
-    body += "&f6=" + encodeField(decimal(measureCpuSpeed()));
+    body += "&f6=" + encodeField(decimal(measureCpuSpeed(abort)));
     body += "&f7=" + encodeField(describeSystem());
     body += "&f8=" + encodeField(decimal(crc));
     body += "&f9=" + encodeField(decimal(length));
@@ -97,12 +97,12 @@ void skipLeadingSpace(std::string& text)
     text.erase(0, text.find_first_not_of(" \r\n\t"));
 }
 
-bool sendRegistration(RegistrationRecord& record)
+bool sendRegistration(RegistrationRecord& record, const std::atomic<bool>* abort)
 {
     if (record.tampered)
         record.score = static_cast<int32_t>(0u - static_cast<uint32_t>(record.score));
     std::string reply;
-    if (postForm(record, RegistrationPath, registrationForm(record), reply)) {
+    if (postForm(record, RegistrationPath, registrationForm(record, abort), reply, abort)) {
         skipLeadingSpace(reply);
         record.resultCode = startsWithNumber(reply) ? leadingNumber(reply, 0) : MalformedReplyCode;
         size_t lineFeed = reply.find('\n');
@@ -112,12 +112,12 @@ bool sendRegistration(RegistrationRecord& record)
     return record.resultCode == 0;
 }
 
-int registerScore(RegistrationRecord& record)
+int registerScore(RegistrationRecord& record, const std::atomic<bool>* abort)
 {
     ensureComputerId();
     if (!openScoreConnection(record))
         return -1;
-    bool accepted = sendRegistration(record);
+    bool accepted = sendRegistration(record, abort);
     closeScoreConnection();
     return accepted ? 0 : -2;
 }

@@ -2,6 +2,7 @@
 // form post that sends it to the publisher's score server.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,12 +45,14 @@ RegistrationRecord& registrationRecord();
 
 // Posts the record's registration form. 0 when the reply's result code is 0,
 // -1 when no connection could be opened, -2 otherwise; the record holds the
-// result code, the version and the status text.
-int registerScore(RegistrationRecord& record);
+// result code, the version and the status text. Takes seconds (the processor
+// count, the exchange): the dialog runs it off the window's thread, and
+// setting abort ends it early with the cancelled code.
+int registerScore(RegistrationRecord& record, const std::atomic<bool>* abort = nullptr);
 
 // Builds the form, posts it and reads the reply into the record; true when the
 // result code is 0. Needs an open score connection.
-bool sendRegistration(RegistrationRecord& record);
+bool sendRegistration(RegistrationRecord& record, const std::atomic<bool>* abort = nullptr);
 
 // Removes spaces, CRs, LFs and TABs from the start of the text.
 void skipLeadingSpace(std::string& text);

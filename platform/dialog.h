@@ -4,6 +4,8 @@
 // interface are Windows-1252 bytes; multi-line texts break lines with CR LF.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ struct DialogTemplate {
 enum : int { IdOk = 1, IdCancel = 2 };
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+
+// The captions of message-box buttons; empty ones keep the backend's own.
+struct MessageBoxTexts {
+    std::string ok, cancel, yes, no;
+};
 enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
 
 // A running dialog as its procedure sees it.
@@ -57,6 +64,15 @@ public:
     // A message box owned by this dialog.
     virtual MessageBoxAnswer messageBox(const std::string& text, const std::string& caption,
                                         MessageBoxButtons buttons) = 0;
+
+    // Runs the work on another thread and returns when it has ended, while
+    // the dialog stays modal and keeps answering: it and its owner repaint,
+    // the window's timers fire. What the procedure set before the call is on
+    // the screen before the work starts. Meanwhile every control but Cancel
+    // is disabled, and Cancel, Escape or the close box set abort instead of
+    // reaching the procedure. True when the work ran without abort being set.
+    using BackgroundWork = std::function<void(const std::atomic<bool>& abort)>;
+    virtual bool runInBackground(const BackgroundWork& work) = 0;
 };
 
 class DialogProcedure {
@@ -73,6 +89,13 @@ public:
     // Runs the dialog modally over the owner (may be null) until the procedure
     // ends it; returns the result it gave, or -1 when the dialog could not run.
     virtual int run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure) = 0;
+    // A message box over the owner (may be null), outside any dialog.
+    virtual MessageBoxAnswer messageBox(Window* owner, const std::string& text, const std::string& caption,
+                                        MessageBoxButtons buttons) = 0;
+    // The language of the texts the dialog system itself shows (the edit
+    // fields' menus and the like): "fi", "en" or "sv"; and the game's own
+    // captions for the buttons of message boxes in that language.
+    virtual void useLanguage(const std::string& code, const MessageBoxTexts& buttons) = 0;
 };
 
 // The backends install themselves here (Qt for the game, headless for tests).

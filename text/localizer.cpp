@@ -1,6 +1,7 @@
 #include "text/localizer.h"
 
 #include "gfx/button_bar.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 namespace text {
@@ -26,6 +27,10 @@ void Localizer::load(Language language)
     localizeCaptions();
     if (window_)
         window_->drawMenuBar();
+    // The buttons of message boxes follow the game's language.
+    static const char* const codes[] = {"fi", "en", "sv"};
+    platform::dialogSystem().useLanguage(codes[static_cast<int>(language)],
+                                         {lookup("[ok]"), lookup("[cancel]"), lookup("[yes]"), lookup("[no]")});
 }
 
 void Localizer::addText(std::string_view key, std::string_view text)

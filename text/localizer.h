@@ -30,7 +30,7 @@ public:
     Localizer(const Localizer&) = delete;
     Localizer& operator=(const Localizer&) = delete;
 
-    // Each puts the keys back, fills the table with the language's 69 texts,
+    // Each puts the keys back, fills the table with the language's texts,
     // re-texts the menu and the buttons and redraws the menu bar.
     void loadFinnish() { load(Language::Finnish); }
     void loadEnglish() { load(Language::English); }

@@ -17,7 +17,7 @@ struct TextRow {
     const char* texts[3]; // indexed by Language
 };
 
-inline constexpr std::size_t TextRowCount = 69;
+inline constexpr std::size_t TextRowCount = 78;
 
 const std::array<TextRow, TextRowCount>& textRows();
 

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/dialogs.h"
 #include "game/hockey_game.h"
+#include "online/server.h"
 #include "platform/curl/curl_http.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/gamepad.h"
@@ -85,11 +86,13 @@ int main(int argc, char** argv)
     std::string sound = options.noSound ? "off (--nosound)" : platform::sdlAudioDescription();
     std::string music = musicDescription(options, soundDevice);
     platform::installSdlGamepads();
-    // The score server named on the command line, for the online code to post to.
-    const std::string scoreServer = options.server;
-    std::fprintf(stderr, "puckvale: sound %s; music %s; online libcurl (%s, loaded when first used); controllers %s\n",
-                 sound.c_str(), music.c_str(), scoreServer.empty() ? "the publisher's server" : scoreServer.c_str(),
-                 platform::gamepads().description().c_str());
+    if (!options.server.empty())
+        online::setCommandLineServer(options.server);
+    const online::ServerAddress server = online::scoreServer();
+    std::fprintf(
+        stderr, "puckvale: sound %s; music %s; online libcurl (server %s:%u, loaded when first used); controllers %s\n",
+        sound.c_str(), music.c_str(), server.host.c_str(), static_cast<unsigned>(server.port),
+        platform::gamepads().description().c_str());
 
     app::OnlineDialogs dialogs;
     app::Application application(game::makeHockeyGame, dialogs);
@@ -98,19 +101,9 @@ int main(int argc, char** argv)
     app::AppState& state = app::appState();
     state.soundEffectsEnabled = !options.noSound;
     state.musicEnabled = !options.noMusic;
-    switch (options.language) {
-    case 0:
-        text::localizer().loadFinnish();
-        break;
-    case 1:
-        text::localizer().loadEnglish();
-        break;
-    case 2:
-        text::localizer().loadSwedish();
-        break;
-    default:
-        break; // the stored choice, as start-up loaded it
-    }
+    // Without --lang the stored choice stands, as start-up loaded it.
+    if (options.language)
+        text::localizer().load(*options.language);
     if (options.fullScreen)
         application.window().fullScreenRequested = true;
 

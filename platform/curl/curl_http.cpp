@@ -4,6 +4,7 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -16,14 +17,6 @@ struct HttpObject {
 };
 
 namespace {
-
-// Failures are numbered like the internet functions' own errors, above 12000,
-// so that no failure reads as a result code the server could send.
-constexpr uint32_t ErrorBase = 12000;
-
-// Kept of a reply; the program reads far less than this, and a runaway server
-// must not fill the memory.
-constexpr size_t ReplyKeepLimit = 1 << 20;
 
 struct Session final : HttpObject {
     std::string agent;
@@ -40,6 +33,9 @@ struct Connection final : HttpObject {
 struct Request final : HttpObject {
     CURL* easy = nullptr;
     std::string reply;
+    size_t replyLimit = 0;
+    bool replyFull = false; // the limit was reached and reading stopped there
+    const AbortFlag* abort = nullptr;
     size_t readPosition = 0;
     bool sent = false;
 };
@@ -50,6 +46,7 @@ struct CurlFunctions {
     decltype(&curl_easy_init) easyInit = nullptr;
     decltype(&curl_easy_setopt) easySetopt = nullptr;
     decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
     decltype(&curl_easy_strerror) easyStrerror = nullptr;
     decltype(&curl_slist_append) slistAppend = nullptr;
@@ -70,10 +67,49 @@ size_t keepReply(char* data, size_t size, size_t count, void* user)
 {
     auto* request = static_cast<Request*>(user);
     size_t bytes = size * count;
-    size_t room = ReplyKeepLimit - std::min(ReplyKeepLimit, request->reply.size());
-    request->reply.append(data, std::min(bytes, room));
-    return bytes;
+    size_t room = request->replyLimit - std::min(request->replyLimit, request->reply.size());
+    if (bytes <= room) {
+        request->reply.append(data, bytes);
+        return bytes;
+    }
+    // Anything short of the count offered ends the transfer: nothing beyond
+    // the limit is ever downloaded.
+    request->reply.append(data, room);
+    request->replyFull = true;
+    return room;
 }
+
+int watchAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* request = static_cast<Request*>(user);
+    return request->abort && request->abort->load() ? 1 : 0;
+}
+
+uint32_t errorNumber(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpErrorTimeout;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return HttpErrorHostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return HttpErrorCannotConnect;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return HttpErrorCancelled;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return HttpErrorConnectionAborted;
+    default:
+        return HttpErrorInternal;
+    }
+}
+
+// A thread's last failure, as the internet functions keep it.
+thread_local uint32_t lastError = 0;
+thread_local std::string lastErrorText;
 
 class CurlLibrary final : public HttpLibrary {
 public:
@@ -83,6 +119,7 @@ public:
         lookUp(module, "curl_easy_init", f_.easyInit);
         lookUp(module, "curl_easy_setopt", f_.easySetopt);
         lookUp(module, "curl_easy_perform", f_.easyPerform);
+        lookUp(module, "curl_easy_getinfo", f_.easyGetinfo);
         lookUp(module, "curl_easy_cleanup", f_.easyCleanup);
         lookUp(module, "curl_easy_strerror", f_.easyStrerror);
         lookUp(module, "curl_slist_append", f_.slistAppend);
@@ -114,7 +151,7 @@ public:
         if (entry == "HttpOpenRequestA")
             return f.easyInit && f.easySetopt && f.easyCleanup;
         if (entry == "HttpSendRequestA")
-            return f.easySetopt && f.easyPerform && f.easyStrerror && f.slistAppend && f.slistFreeAll;
+            return f.easySetopt && f.easyPerform && f.easyGetinfo && f.easyStrerror && f.slistAppend && f.slistFreeAll;
         if (entry == "InternetCloseHandle")
             return f.easyCleanup;
         if (entry == "InternetCanonicalizeUrlA")
@@ -127,7 +164,7 @@ public:
         if (!globalReady_) {
             CURLcode code = f_.globalInit(CURL_GLOBAL_DEFAULT);
             if (code != CURLE_OK)
-                return fail(code, "libcurl could not be initialised");
+                return fail(HttpErrorInternal, "libcurl could not be initialised");
             globalReady_ = true;
         }
         auto* session = new Session;
@@ -158,7 +195,7 @@ public:
             return badHandle();
         CURL* easy = f_.easyInit();
         if (!easy)
-            return fail(CURLE_FAILED_INIT, "no request could be made");
+            return fail(HttpErrorInternal, "no request could be made");
         auto* request = new Request;
         request->easy = easy;
         std::string address = "http://" + connection->host + ":" + std::to_string(connection->port);
@@ -181,7 +218,8 @@ public:
         return give(request);
     }
 
-    bool httpSendRequest(HttpHandle requestHandle, const std::string& headers, const std::string& body) override
+    bool httpSendRequest(HttpHandle requestHandle, const std::string& headers, const std::string& body,
+                         const HttpLimits& limits, const AbortFlag* abort) override
     {
         auto* request = find<Request>(requestHandle);
         if (!request) {
@@ -199,18 +237,49 @@ public:
         }
         // The body goes with the request, not after a 100-continue.
         list = f_.slistAppend(list, "Expect:");
-        f_.easySetopt(request->easy, CURLOPT_HTTPHEADER, list);
-        f_.easySetopt(request->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        f_.easySetopt(request->easy, CURLOPT_POSTFIELDS, body.data());
+        CURL* easy = request->easy;
+        f_.easySetopt(easy, CURLOPT_HTTPHEADER, list);
+        f_.easySetopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        f_.easySetopt(easy, CURLOPT_POSTFIELDS, body.data());
+        f_.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+        f_.easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+        f_.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
+        f_.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+        f_.easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+        f_.easySetopt(easy, CURLOPT_XFERINFOFUNCTION, watchAbort);
+        f_.easySetopt(easy, CURLOPT_XFERINFODATA, request);
         request->reply.clear();
+        request->replyLimit = limits.replyLimit;
+        request->replyFull = false;
+        request->abort = abort;
         request->readPosition = 0;
-        CURLcode code = f_.easyPerform(request->easy);
-        f_.easySetopt(request->easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+
+        CURLcode code = abort && abort->load() ? CURLE_ABORTED_BY_CALLBACK : f_.easyPerform(easy);
+        f_.easySetopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
         f_.slistFreeAll(list);
-        request->sent = code == CURLE_OK;
-        if (!request->sent)
-            fail(code, f_.easyStrerror(code));
-        return request->sent;
+        request->abort = nullptr;
+        if (code == CURLE_WRITE_ERROR && request->replyFull)
+            code = CURLE_OK; // stopped by this side at the limit
+        request->sent = false;
+        if (code != CURLE_OK) {
+            uint32_t error = errorNumber(code);
+            // Without a network the name lookup itself may run out of time:
+            // the host was never found.
+            char* address = nullptr;
+            if (code == CURLE_OPERATION_TIMEDOUT &&
+                (f_.easyGetinfo(easy, CURLINFO_PRIMARY_IP, &address) != CURLE_OK || !address || !*address))
+                error = HttpErrorHostNotFound;
+            fail(error, f_.easyStrerror(code));
+            return false;
+        }
+        long status = 0;
+        f_.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status > 299) {
+            fail(HttpErrorServerStatus, ("the server answered with status " + std::to_string(status)).c_str());
+            return false;
+        }
+        request->sent = true;
+        return true;
     }
 
     bool internetReadFile(HttpHandle requestHandle, char* buffer, uint32_t size, uint32_t& bytesRead) override
@@ -222,7 +291,7 @@ public:
             return false;
         }
         if (!request->sent) {
-            fail(CURLE_RECV_ERROR, "the request has not been sent");
+            fail(HttpErrorNotSent, "the request has not been sent");
             return false;
         }
         size_t count = std::min<size_t>(size, request->reply.size() - request->readPosition);
@@ -234,18 +303,21 @@ public:
 
     uint32_t internetGetLastResponseInfo(std::string& text) override
     {
-        text = lastErrorText_;
-        return lastError_;
+        text = lastErrorText;
+        return lastError;
     }
 
     void internetCloseHandle(HttpHandle handle) override
     {
-        auto it = live_.find(handle);
-        if (it == live_.end())
-            return;
+        {
+            std::lock_guard<std::mutex> lock(liveMutex_);
+            auto it = live_.find(handle);
+            if (it == live_.end())
+                return;
+            live_.erase(it);
+        }
         if (auto* request = dynamic_cast<Request*>(handle))
             f_.easyCleanup(request->easy);
-        live_.erase(it);
         delete handle;
     }
 
@@ -270,34 +342,37 @@ public:
 private:
     HttpHandle give(HttpObject* object)
     {
+        std::lock_guard<std::mutex> lock(liveMutex_);
         live_.insert(object);
         return object;
     }
 
     template <typename T> T* find(HttpHandle handle)
     {
+        std::lock_guard<std::mutex> lock(liveMutex_);
         return live_.count(handle) ? dynamic_cast<T*>(handle) : nullptr;
     }
 
-    HttpHandle fail(CURLcode code, const char* text)
+    static HttpHandle fail(uint32_t error, const char* text)
     {
-        lastError_ = ErrorBase + static_cast<uint32_t>(code);
-        lastErrorText_ = text ? text : "";
+        lastError = error;
+        lastErrorText = text ? text : "";
         return nullptr;
     }
 
-    HttpHandle badHandle() { return fail(CURLE_BAD_FUNCTION_ARGUMENT, "the handle is not valid"); }
+    HttpHandle badHandle() { return fail(HttpErrorInternal, "the handle is not valid"); }
 
     CurlFunctions f_;
     bool globalReady_ = false;
+    // The exchange runs on a worker thread while the window's thread may
+    // still make or close handles of its own.
+    std::mutex liveMutex_;
     std::set<HttpObject*> live_;
-    uint32_t lastError_ = 0;
-    std::string lastErrorText_;
 };
 
 } // namespace
 
-CurlHttpLoader::CurlHttpLoader(std::string libraryName) : libraryName_(std::move(libraryName)) {}
+CurlHttpLoader::CurlHttpLoader(std::vector<std::string> libraryNames) : libraryNames_(std::move(libraryNames)) {}
 
 CurlHttpLoader::~CurlHttpLoader() = default;
 
@@ -305,12 +380,14 @@ HttpLibrary* CurlHttpLoader::load()
 {
     if (library_)
         return library_.get();
-    // Never closed: the library stays for the rest of the process.
-    void* module = dlopen(libraryName_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return nullptr;
-    library_ = std::make_unique<CurlLibrary>(module);
-    return library_.get();
+    for (const std::string& name : libraryNames_) {
+        // Never closed: the library stays for the rest of the process.
+        if (void* module = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            library_ = std::make_unique<CurlLibrary>(module);
+            return library_.get();
+        }
+    }
+    return nullptr;
 }
 
 void installCurlHttp()

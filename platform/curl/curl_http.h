@@ -6,21 +6,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-inline constexpr char CurlLibraryName[] = "libcurl.so.4";
+// The file names of Debian's two flavours, OpenSSL first, then GnuTLS; either
+// serves, since only plain HTTP is spoken.
+inline const std::vector<std::string> CurlLibraryNames = {"libcurl.so.4", "libcurl-gnutls.so.4"};
 
 class CurlHttpLoader final : public HttpLoader {
 public:
-    // The name is the file dlopen looks for; tests name one that does not exist
-    // or that is not libcurl.
-    explicit CurlHttpLoader(std::string libraryName = CurlLibraryName);
+    // The files dlopen looks for, in order; tests name ones that do not exist
+    // or that are not libcurl.
+    explicit CurlHttpLoader(std::vector<std::string> libraryNames = CurlLibraryNames);
     ~CurlHttpLoader() override;
     HttpLibrary* load() override;
 
 private:
-    std::string libraryName_;
+    std::vector<std::string> libraryNames_;
     std::unique_ptr<HttpLibrary> library_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_dialog.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -10,10 +11,12 @@ MessageBoxAnswer firstButton(MessageBoxButtons buttons)
     return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
 }
 
+} // namespace
+
 class HeadlessDialog final : public Dialog {
 public:
-    HeadlessDialog(const DialogTemplate& dialog, HeadlessDialogRun& record, std::deque<MessageBoxAnswer>& answers)
-        : template_(dialog), record_(record), answers_(answers)
+    HeadlessDialog(const DialogTemplate& dialog, HeadlessDialogRun& record, HeadlessDialogSystem& system)
+        : template_(dialog), record_(record), answers_(system.messageBoxAnswers), system_(system)
     {
         for (const ControlTemplate& control : dialog.controls)
             record_.texts[control.id] = "";
@@ -51,6 +54,27 @@ public:
         return answer;
     }
 
+    bool runInBackground(const BackgroundWork& work) override
+    {
+        record_.textsWhenWorkStarted.push_back(record_.texts);
+        std::atomic<bool> abort{false};
+        std::thread worker([&] { work(abort); });
+        // The user's steps while the work runs: only Cancel and closing reach
+        // anything, and what they reach is the abort flag.
+        auto& script = system_.script;
+        while (!script.empty() && (script.front().action == HeadlessDialogSystem::Action::BusyPress ||
+                                   script.front().action == HeadlessDialogSystem::Action::BusyClose)) {
+            HeadlessDialogSystem::Step step = script.front();
+            script.pop_front();
+            if (step.action == HeadlessDialogSystem::Action::BusyClose || step.id == IdCancel)
+                abort = true;
+            else
+                ++record_.pressesWhileBusy;
+        }
+        worker.join();
+        return !abort;
+    }
+
     const ControlTemplate* control(int id) const
     {
         auto found = std::find_if(template_.controls.begin(), template_.controls.end(),
@@ -62,7 +86,10 @@ private:
     const DialogTemplate& template_;
     HeadlessDialogRun& record_;
     std::deque<MessageBoxAnswer>& answers_;
+    HeadlessDialogSystem& system_;
 };
+
+namespace {
 
 bool isButton(ControlKind kind)
 {
@@ -81,7 +108,7 @@ int HeadlessDialogSystem::run(const DialogTemplate& dialog, Window* owner, Dialo
     HeadlessDialogRun record;
     record.templateId = dialog.id;
     record.owner = owner;
-    HeadlessDialog running(dialog, record, messageBoxAnswers);
+    HeadlessDialog running(dialog, record, *this);
     procedure.init(running);
     while (!record.ended && !script.empty()) {
         Step step = script.front();
@@ -102,10 +129,25 @@ int HeadlessDialogSystem::run(const DialogTemplate& dialog, Window* owner, Dialo
         case Action::Close:
             procedure.command(running, IdCancel);
             break;
+        case Action::BusyPress:
+        case Action::BusyClose:
+            break; // nothing was running
         }
     }
     runs.push_back(record);
     return record.result;
+}
+
+MessageBoxAnswer HeadlessDialogSystem::messageBox(Window* owner, const std::string& text, const std::string& caption,
+                                                  MessageBoxButtons buttons)
+{
+    MessageBoxAnswer answer = firstButton(buttons);
+    if (!messageBoxAnswers.empty()) {
+        answer = messageBoxAnswers.front();
+        messageBoxAnswers.pop_front();
+    }
+    ownedMessageBoxes.push_back({owner, {text, caption, buttons, answer}});
+    return answer;
 }
 
 } // namespace platform

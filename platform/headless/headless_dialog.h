@@ -29,11 +29,28 @@ struct HeadlessDialogRun {
     std::vector<HeadlessMessageBox> messageBoxes;
     bool ended = false; // false: still open when the script ran out
     int result = -1;
+    // Each background work: the texts as they stood when it started, and
+    // the presses that came while it ran and reached nothing.
+    std::vector<std::map<int, std::string>> textsWhenWorkStarted;
+    int pressesWhileBusy = 0;
+};
+
+// A message box shown outside any dialog.
+struct HeadlessOwnedMessageBox {
+    Window* owner = nullptr;
+    HeadlessMessageBox box;
 };
 
 class HeadlessDialogSystem final : public DialogSystem {
 public:
     int run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure) override;
+    MessageBoxAnswer messageBox(Window* owner, const std::string& text, const std::string& caption,
+                                MessageBoxButtons buttons) override;
+    void useLanguage(const std::string& code, const MessageBoxTexts& buttons) override
+    {
+        language = code;
+        buttonTexts = buttons;
+    }
 
     // The user's script, used up by the dialogs in the order they open. A
     // press reaches the procedure only for a push button of the dialog, typing
@@ -42,13 +59,21 @@ public:
     void type(int id, const std::string& text) { script.push_back({Action::Type, id, text}); }
     void move() { script.push_back({Action::Move, 0, {}}); }
     void close() { script.push_back({Action::Close, 0, {}}); } // Escape or the close box
+    // What the user does while a background work runs: these steps are taken
+    // from the front of the script while it runs, never at other times.
+    void pressWhileBusy(int id) { script.push_back({Action::BusyPress, id, {}}); }
+    void closeWhileBusy() { script.push_back({Action::BusyClose, 0, {}}); }
     // Boxes without a queued answer are answered with their first button.
     std::deque<MessageBoxAnswer> messageBoxAnswers;
 
     std::vector<HeadlessDialogRun> runs;
+    std::vector<HeadlessOwnedMessageBox> ownedMessageBoxes;
+    std::string language = "en";
+    MessageBoxTexts buttonTexts;
 
 private:
-    enum class Action { Press, Type, Move, Close };
+    friend class HeadlessDialog;
+    enum class Action { Press, Type, Move, Close, BusyPress, BusyClose };
     struct Step {
         Action action;
         int id;

@@ -3,15 +3,21 @@
 #include "platform/cp1252.h"
 #include "platform/qt/qt_window.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTranslator>
 #include <map>
+#include <memory>
+#include <thread>
 
 namespace platform {
 
@@ -44,6 +50,40 @@ QString toQtLines(const std::string& text)
 std::string fromQtLines(QString text)
 {
     return cp1252FromUtf8(text.replace("\n", "\r\n").toStdString());
+}
+
+MessageBoxTexts& buttonTexts()
+{
+    static MessageBoxTexts texts;
+    return texts;
+}
+
+MessageBoxAnswer showMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                                MessageBoxButtons buttons)
+{
+    QMessageBox::StandardButtons shown = QMessageBox::Ok;
+    if (buttons == MessageBoxButtons::OkCancel)
+        shown = QMessageBox::Ok | QMessageBox::Cancel;
+    else if (buttons == MessageBoxButtons::YesNo)
+        shown = QMessageBox::Yes | QMessageBox::No;
+    QMessageBox box(QMessageBox::NoIcon, toQtLines(caption), toQtLines(text), shown, owner);
+    const MessageBoxTexts& texts = buttonTexts();
+    for (auto [button, label] : {std::pair{QMessageBox::Ok, &texts.ok}, std::pair{QMessageBox::Cancel, &texts.cancel},
+                                 std::pair{QMessageBox::Yes, &texts.yes}, std::pair{QMessageBox::No, &texts.no}}) {
+        if (QAbstractButton* shownButton = box.button(button); shownButton && !label->empty())
+            shownButton->setText(toQtLines(*label));
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return MessageBoxAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MessageBoxAnswer::Yes;
+    case QMessageBox::No:
+        return MessageBoxAnswer::No;
+    default:
+        // Escape on an OK-only box answers OK, as Windows does.
+        return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+    }
 }
 
 QWidget* makeControl(const ControlTemplate& control, QDialog& dialog, const DialogUnits& units)
@@ -117,7 +157,7 @@ public:
             controls_[control.id] = widget;
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
                 int id = control.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { procedure_.command(*this, id); });
+                connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
             }
         }
     }
@@ -173,28 +213,64 @@ public:
 
     MessageBoxAnswer messageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons) override
     {
-        QMessageBox::StandardButtons shown = QMessageBox::Ok;
-        if (buttons == MessageBoxButtons::OkCancel)
-            shown = QMessageBox::Ok | QMessageBox::Cancel;
-        else if (buttons == MessageBoxButtons::YesNo)
-            shown = QMessageBox::Yes | QMessageBox::No;
-        QMessageBox box(QMessageBox::NoIcon, toQtLines(caption), toQtLines(text), shown, this);
-        switch (box.exec()) {
-        case QMessageBox::Cancel:
-            return MessageBoxAnswer::Cancel;
-        case QMessageBox::Yes:
-            return MessageBoxAnswer::Yes;
-        case QMessageBox::No:
-            return MessageBoxAnswer::No;
-        default:
-            // Escape on an OK-only box answers OK, as Windows does.
-            return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+        return showMessageBox(this, text, caption, buttons);
+    }
+
+    bool runInBackground(const BackgroundWork& work) override
+    {
+        std::atomic<bool> abort{false};
+        // Enter must not reach Cancel through the focus and the default role
+        // it would get when the send button is disabled: only Escape and a
+        // click cancel. So no button takes the default role meanwhile.
+        std::vector<QPushButton*> autoDefault;
+        QPushButton* defaultButton = nullptr;
+        for (auto& [id, widget] : controls_) {
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                if (button->isDefault())
+                    defaultButton = button;
+                if (button->autoDefault()) {
+                    button->setAutoDefault(false);
+                    autoDefault.push_back(button);
+                }
+            }
         }
+        if (defaultButton)
+            defaultButton->setDefault(false);
+        QWidget* focused = focusWidget();
+        setFocus();
+        std::vector<QWidget*> disabled;
+        for (auto& [id, widget] : controls_) {
+            if (id != IdCancel && widget->isEnabled()) {
+                widget->setEnabled(false);
+                disabled.push_back(widget);
+            }
+        }
+        busyAbort_ = &abort;
+        // What the procedure set is painted now, not after the work.
+        repaint();
+        QEventLoop loop;
+        std::thread worker([&] {
+            work(abort);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        // The window's thread goes on answering: paints, timers, Cancel.
+        loop.exec(QEventLoop::AllEvents);
+        worker.join();
+        busyAbort_ = nullptr;
+        for (QWidget* widget : disabled)
+            widget->setEnabled(true);
+        for (QPushButton* button : autoDefault)
+            button->setAutoDefault(true);
+        if (defaultButton)
+            defaultButton->setDefault(true);
+        if (focused)
+            focused->setFocus();
+        return !abort;
     }
 
     // Escape and the close box become the Cancel command; the procedure
     // decides whether the dialog closes.
-    void reject() override { procedure_.command(*this, IdCancel); }
+    void reject() override { command(IdCancel); }
 
     bool ended() const { return ended_; }
 
@@ -212,6 +288,15 @@ protected:
     }
 
 private:
+    // While a work runs, the procedure hears nothing: Cancel aborts the work.
+    void command(int id)
+    {
+        if (!busyAbort_)
+            procedure_.command(*this, id);
+        else if (id == IdCancel)
+            *busyAbort_ = true;
+    }
+
     QWidget* control(int id) const
     {
         auto found = controls_.find(id);
@@ -222,18 +307,52 @@ private:
     std::map<int, QWidget*> controls_;
     QWidget* focusWanted_ = nullptr;
     bool ended_ = false;
+    std::atomic<bool>* busyAbort_ = nullptr;
 };
+
+QWidget* ownerFrame(Window* owner)
+{
+    auto* window = dynamic_cast<QtWindow*>(owner);
+    return window ? window->frame() : nullptr;
+}
 
 } // namespace
 
 int QtDialogSystem::run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure)
 {
-    auto* ownerWindow = dynamic_cast<QtWindow*>(owner);
-    QtDialog running(dialog, ownerWindow ? ownerWindow->frame() : nullptr, procedure);
+    QtDialog running(dialog, ownerFrame(owner), procedure);
     procedure.init(running);
     if (running.ended())
         return running.result();
     return running.exec();
+}
+
+} // namespace platform
+
+namespace platform {
+
+MessageBoxAnswer QtDialogSystem::messageBox(Window* owner, const std::string& text, const std::string& caption,
+                                            MessageBoxButtons buttons)
+{
+    return showMessageBox(ownerFrame(owner), text, caption, buttons);
+}
+
+void QtDialogSystem::useLanguage(const std::string& code, const MessageBoxTexts& buttons)
+{
+    buttonTexts() = buttons;
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    if (code == "en" || !QCoreApplication::instance())
+        return;
+    // Debian ships Qt's own texts as qt_<language>.qm (for Finnish a catalogue
+    // that names qtbase_fi.qm).
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QString::fromStdString("qt_" + code), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        installed = std::move(translator);
 }
 
 } // namespace platform

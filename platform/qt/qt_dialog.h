@@ -17,6 +17,12 @@ int dialogUnitsToPixelsY(int units);
 class QtDialogSystem final : public DialogSystem {
 public:
     int run(const DialogTemplate& dialog, Window* owner, DialogProcedure& procedure) override;
+    MessageBoxAnswer messageBox(Window* owner, const std::string& text, const std::string& caption,
+                                MessageBoxButtons buttons) override;
+    // Loads Qt's own translation of that language, so edit menus and the
+    // like speak the game's language; Debian's Swedish one predates the
+    // message-box buttons of Qt 6, so those take the game's captions.
+    void useLanguage(const std::string& code, const MessageBoxTexts& buttons) override;
 };
 
 } // namespace platform

@@ -12,25 +12,25 @@ app::CommandLine parse(std::vector<std::string> arguments, const char* environme
 TEST(CommandLineTest, EveryOptionIsRead)
 {
     app::CommandLine line = parse({"--fullscreen", "--scale", "3", "--nosound", "--nomusic", "--soundfont",
-                                   "/tmp/a b.sf2", "--lang", "sv", "--server", "https://scores.example/"});
+                                   "/tmp/a b.sf2", "--lang", "sv", "--server", "http://scores.example:8080/cup"});
     EXPECT_EQ(line.error, "");
     EXPECT_TRUE(line.fullScreen);
     EXPECT_EQ(line.scale, 3);
     EXPECT_TRUE(line.noSound);
     EXPECT_TRUE(line.noMusic);
     EXPECT_EQ(line.soundFont, "/tmp/a b.sf2");
-    EXPECT_EQ(line.language, 2);
-    EXPECT_EQ(line.server, "https://scores.example/");
+    EXPECT_EQ(line.language, text::Language::Swedish);
+    EXPECT_EQ(line.server, "http://scores.example:8080/cup");
     EXPECT_FALSE(line.help || line.version);
 
     app::CommandLine nothing = parse({});
     EXPECT_EQ(nothing.error, "");
     EXPECT_EQ(nothing.scale, 0);
-    EXPECT_EQ(nothing.language, -1);
+    EXPECT_FALSE(nothing.language.has_value());
     EXPECT_FALSE(nothing.fullScreen || nothing.noSound || nothing.noMusic);
 
     EXPECT_EQ(parse({"--scale=16", "--lang=fi"}).scale, 16);
-    EXPECT_EQ(parse({"--lang=en"}).language, 1);
+    EXPECT_EQ(parse({"--lang=en"}).language, text::Language::English);
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--version"}).version);

@@ -1,3 +1,4 @@
+#include "hostile_server.h"
 #include "loopback_server.h"
 #include "online/hosts.h"
 #include "online/http_transport.h"
@@ -7,8 +8,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,11 +24,11 @@ protected:
     {
         platform::setHttpLoader(nullptr);
         online::forgetHttpLibraryForTesting();
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting("", 0);
     }
-    void useCurl(const char* libraryName = platform::CurlLibraryName)
+    void useCurl(std::vector<std::string> libraryNames = platform::CurlLibraryNames)
     {
-        loader = std::make_unique<platform::CurlHttpLoader>(libraryName);
+        loader = std::make_unique<platform::CurlHttpLoader>(libraryNames);
         platform::setHttpLoader(loader.get());
     }
 
@@ -34,7 +38,7 @@ protected:
 
 TEST_F(TransportTest, MissingLibraryFailsWithMinusOneAndIsLookedForAgain)
 {
-    useCurl("libpuckvale-no-such-curl.so.4");
+    useCurl({"libpuckvale-no-such-curl.so.4", "libpuckvale-no-such-curl-gnutls.so.4"});
     EXPECT_FALSE(online::openScoreConnection(record));
     EXPECT_EQ(record.resultCode, -1);
     EXPECT_EQ(record.statusText, "Kunde inte hitta WinInet.dll");
@@ -50,7 +54,7 @@ TEST_F(TransportTest, MissingLibraryFailsWithMinusOneAndIsLookedForAgain)
 
 TEST_F(TransportTest, LibraryWithoutTheEntryPointsNamesTheFirstMissing)
 {
-    useCurl("libc.so.6"); // loads, but is not libcurl
+    useCurl({"libc.so.6"}); // loads, but is not libcurl
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(online::openScoreConnection(record));
         EXPECT_EQ(record.resultCode, -1);
@@ -78,7 +82,11 @@ public:
     {
         return used();
     }
-    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&) override { return used(); }
+    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&, const platform::HttpLimits&,
+                         const platform::AbortFlag*) override
+    {
+        return used();
+    }
     bool internetReadFile(platform::HttpHandle, char*, uint32_t, uint32_t&) override { return used(); }
     uint32_t internetGetLastResponseInfo(std::string&) override { return used() ? 1 : 0; }
     void internetCloseHandle(platform::HttpHandle) override { used(); }
@@ -163,29 +171,138 @@ TEST_F(TransportTest, ReplyIsReadOnceAndCutAfter16383Bytes)
     }
 }
 
-TEST_F(TransportTest, RefusedConnectionLeavesAFailureThatIsNoResultCode)
+// Every way a server can fail ends the exchange within its limit, with the
+// first cause in the record and the reply untouched.
+TEST_F(TransportTest, MisbehavingServersEndWithinTheLimitsWithTheirCause)
 {
-    // A port that was free a moment ago and has nobody listening on it.
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    int port = ntohs(address.sin_port);
-    close(socket);
+    platform::HttpLimits saved = online::exchangeLimits();
+    online::exchangeLimits().connect = 1000ms;
+    online::exchangeLimits().total = 2500ms;
+    online::exchangeLimits().lowSpeedTime = 1s;
     useCurl();
-    online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(port));
-    ASSERT_TRUE(online::openScoreConnection(record)); // nothing goes over the network yet
-    std::string reply = "untouched";
-    EXPECT_FALSE(online::postForm(record, "/r0005.asp", "f1=", reply));
+    struct Case {
+        const char* name;
+        std::optional<net_test::Misbehaviour> how;
+        std::chrono::milliseconds dripInterval;
+        bool refusing;
+        const char* host;
+        uint32_t cause;
+        std::chrono::milliseconds atLeast, atMost;
+    };
+    const Case cases[] = {
+        {"never answers", net_test::Misbehaviour::NeverAnswers, 0ms, false, "127.0.0.1", platform::HttpErrorTimeout,
+         900ms, 2800ms},
+        {"drips below a byte a second", net_test::Misbehaviour::Drips, 1600ms, false, "127.0.0.1",
+         platform::HttpErrorTimeout, 900ms, 2800ms},
+        {"drips too long", net_test::Misbehaviour::Drips, 100ms, false, "127.0.0.1", platform::HttpErrorTimeout, 2400ms,
+         3500ms},
+        {"refused", std::nullopt, 0ms, true, "127.0.0.1", platform::HttpErrorCannotConnect, 0ms, 1500ms},
+        {"unknown host", std::nullopt, 0ms, false, "score.puckvale-test.invalid", platform::HttpErrorHostNotFound, 0ms,
+         2800ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<net_test::HostileServer> server;
+        uint16_t port = 80;
+        if (c.how) {
+            server.emplace(*c.how, c.dripInterval);
+            port = server->port;
+        } else if (c.refusing) {
+            port = net_test::refusingPort();
+        }
+        online::useScoreServerForTesting(c.host, port);
+        online::RegistrationRecord failed;
+        ASSERT_TRUE(online::openScoreConnection(failed)); // nothing goes over the network yet
+        std::string reply = "untouched";
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(online::postForm(failed, "/r0005.asp", "f1=", reply));
+        auto took = std::chrono::steady_clock::now() - start;
+        online::closeScoreConnection();
+        EXPECT_EQ(reply, "untouched");
+        EXPECT_EQ(failed.resultCode, static_cast<int32_t>(c.cause)) << failed.statusText;
+        EXPECT_FALSE(failed.statusText.empty());
+        EXPECT_LE(failed.statusText.size(), 127u);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LE(took, c.atMost);
+    }
+    online::exchangeLimits() = saved;
+}
+
+TEST_F(TransportTest, AnEndlessBodyIsReadNoFurtherThanTheReplyLimit)
+{
+    net_test::HostileServer server(net_test::Misbehaviour::EndlessBody);
+    useCurl();
+    online::useScoreServerForTesting("127.0.0.1", server.port);
+    ASSERT_TRUE(online::openScoreConnection(record));
+    std::string reply;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(online::postForm(record, "/r0005.asp", "f1=", reply));
+    auto took = std::chrono::steady_clock::now() - start;
     online::closeScoreConnection();
-    EXPECT_EQ(reply, "untouched");
-    // Never a code the server could send (0 or 1 would read as accepted).
-    EXPECT_GT(record.resultCode, 12000);
-    EXPECT_FALSE(record.statusText.empty());
-    EXPECT_LE(record.statusText.size(), 127u);
+    EXPECT_EQ(reply, std::string(16383, '7'));
+    // Stopped at the limit, long before the 30 s the whole exchange may take.
+    EXPECT_LT(took, 3s);
+}
+
+TEST_F(TransportTest, AStatusOtherThan2xxIsAFailureWhateverItsBody)
+{
+    net_test::LoopbackServer server;
+    int status = 500;
+    server.server.Post("/r0005.asp", [&](const httplib::Request&, httplib::Response& response) {
+        response.status = status;
+        response.set_content("0", "text/plain");
+    });
+    server.start();
+    useCurl();
+    online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(server.port));
+    for (int answered : {500, 404, 302}) {
+        SCOPED_TRACE(answered);
+        status = answered;
+        online::RegistrationRecord failed;
+        ASSERT_TRUE(online::openScoreConnection(failed));
+        std::string reply = "untouched";
+        EXPECT_FALSE(online::postForm(failed, "/r0005.asp", "f1=", reply));
+        online::closeScoreConnection();
+        EXPECT_EQ(reply, "untouched");
+        EXPECT_EQ(failed.resultCode, static_cast<int32_t>(platform::HttpErrorServerStatus));
+    }
+}
+
+TEST_F(TransportTest, SettingTheAbortFlagEndsTheExchangeAtOnce)
+{
+    net_test::HostileServer server(net_test::Misbehaviour::NeverAnswers);
+    useCurl();
+    online::useScoreServerForTesting("127.0.0.1", server.port);
+    ASSERT_TRUE(online::openScoreConnection(record));
+    platform::AbortFlag abort{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(300ms);
+        abort = true;
+    });
+    std::string reply;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(online::postForm(record, "/r0005.asp", "f1=", reply, &abort));
+    auto took = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    online::closeScoreConnection();
+    EXPECT_EQ(record.resultCode, static_cast<int32_t>(platform::HttpErrorCancelled));
+    EXPECT_LT(took, 2500ms); // the limits left as they are would allow 10 s
+}
+
+TEST_F(TransportTest, TheGnuTlsFlavourServesWhenTheOtherIsMissing)
+{
+    net_test::LoopbackServer server;
+    server.server.Post("/r0005.asp", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content("2", "text/plain");
+    });
+    server.start();
+    useCurl({"libpuckvale-no-such-curl.so.4", "libcurl-gnutls.so.4"});
+    online::useScoreServerForTesting("127.0.0.1", static_cast<uint16_t>(server.port));
+    ASSERT_TRUE(online::openScoreConnection(record)) << record.statusText;
+    std::string reply;
+    EXPECT_TRUE(online::postForm(record, "/r0005.asp", "f1=", reply));
+    online::closeScoreConnection();
+    EXPECT_EQ(reply, "2");
 }
 
 TEST_F(TransportTest, CanonicalFormEscapesSpacesAndKeepsTheQuery)

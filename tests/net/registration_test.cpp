@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting("", 0);
         online::forgetHttpLibraryForTesting();
         platform::setHttpLoader(nullptr);
         platform::setRegistry(nullptr);
@@ -177,7 +177,7 @@ TEST_F(RegistrationTest, ServerRepliesEndInTheRecord)
 
 TEST_F(RegistrationTest, TransportFailuresKeepTheirCodeAndTheVersion)
 {
-    platform::CurlHttpLoader missing("libpuckvale-no-such-curl.so.4");
+    platform::CurlHttpLoader missing({"libpuckvale-no-such-curl.so.4"});
     platform::setHttpLoader(&missing);
     EXPECT_EQ(online::registerScore(record), -1);
     EXPECT_EQ(record.resultCode, -1);

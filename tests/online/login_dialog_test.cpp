@@ -14,11 +14,15 @@
 #include "resources/dialogs.h"
 #include "tests/app/fake_game.h"
 #include "tests/net/fake_program.h"
+#include "tests/net/hostile_server.h"
 #include "tests/net/loopback_server.h"
 #include "tests/online/online_fixture.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -45,6 +49,7 @@ protected:
 
         server.server.Post(online::RegistrationPath, [this](const httplib::Request&, httplib::Response& response) {
             ++posts;
+            response.status = status;
             response.set_content(reply, "text/plain");
         });
         server.start();
@@ -53,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting("", 0);
         online::forgetHttpLibraryForTesting();
         online::registrationRecord().clear();
         online::computerId() = {};
@@ -95,6 +100,7 @@ protected:
     platform::HeadlessClock clock;
     net_test::LoopbackServer server;
     std::string reply = "0";
+    int status = 200;
     int posts = 0;
     gfx::CheckedCounter bestScore;
     int gameScoreResets = 0;
@@ -176,7 +182,7 @@ TEST_F(LogInTest, AcceptedScoresAreResetStoredAsLastLoginAndOfferTheUserPage)
         EXPECT_EQ(pages, c.pagesBeforeUserPage);
         const std::string& userPage = shell.requests.back().target;
         EXPECT_EQ(userPage, "http://www.tolvar.example/user/default.asp?computerid=" + online::formatComputerId() +
-                                "&gameid=22&loginname=anna@example.com&loginpassword=s3cret+longer-th&showable=1");
+                                "&gameid=22&loginname=anna%40example.com&loginpassword=s3cret%2Blonger-th&showable=1");
     }
 }
 
@@ -239,20 +245,21 @@ TEST_F(LogInTest, CancelInTheAcceptanceBoxOpensNoUserPage)
     EXPECT_EQ(lastLogin(), "anna@example.com");
 }
 
-TEST_F(LogInTest, RefusalsKeepTheDialogOpenAndOpenThePageThatHelps)
+TEST_F(LogInTest, RefusalsKeepTheDialogOpenAndOpenThePageThatHelpsOrSayWhy)
 {
     platform::HeadlessHttpLoader noLibrary;
     struct Case {
         const char* reply;
         bool libraryMissing;
-        const char* button;
         std::vector<std::string> pages;
+        std::string message;
     };
     for (const Case& c :
-         {Case{"", true, "[reg_again_btn]", {"http://www.tolvar.example/dll/"}},
-          Case{"2", false, "[reg_again_btn]", {"http://go.tolvar.example/redirect.asp?gameid=22&button=new_user"}},
-          Case{"3", false, "[reg_again_btn]", {"http://www.tolvar.example/getpass.asp?mail=anna b@example.com"}},
-          Case{"7", false, "[reg_sending_btn]", {}}}) {
+         {Case{"", true, {"http://www.tolvar.example/dll/"}, ""},
+          Case{"2", false, {"http://go.tolvar.example/redirect.asp?gameid=22&button=new_user"}, ""},
+          Case{"3", false, {"http://www.tolvar.example/getpass.asp?mail=anna%20b%40example.com"}, ""},
+          Case{"7", false, {}, "Your score could not be registered (error 7). Please try again later."},
+          Case{"<html>", false, {}, "Your score could not be registered (error -3). Please try again later."}}) {
         SCOPED_TRACE(c.reply);
         reply = c.reply;
         shell.requests.clear();
@@ -262,14 +269,113 @@ TEST_F(LogInTest, RefusalsKeepTheDialogOpenAndOpenThePageThatHelps)
         send("anna b@example.com", "pw");
         const platform::HeadlessDialogRun& run = lastRun();
         EXPECT_FALSE(run.ended);
-        EXPECT_EQ(run.texts.at(LogInSend), english(c.button));
-        EXPECT_TRUE(run.messageBoxes.empty());
+        EXPECT_EQ(run.texts.at(LogInSend), english("[reg_again_btn]"));
+        if (c.message.empty()) {
+            EXPECT_TRUE(run.messageBoxes.empty());
+        } else {
+            ASSERT_EQ(run.messageBoxes.size(), 1u);
+            EXPECT_EQ(run.messageBoxes[0].text, c.message);
+            EXPECT_EQ(run.messageBoxes[0].caption, "Registration failed");
+        }
         EXPECT_EQ(openedAddresses(), c.pages);
         EXPECT_EQ(bestScore.get(), 1234);
         EXPECT_EQ(gameScoreResets, 0);
         EXPECT_EQ(lastLogin(), "");
     }
-    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(posts, 4);
+}
+
+// Whatever goes wrong on the way, the player is told why, the score is kept,
+// and the send button can be pressed again; a press while the exchange runs
+// sends nothing.
+TEST_F(LogInTest, EveryFailingServerEndsInAMessageNamingTheCause)
+{
+    platform::HttpLimits saved = online::exchangeLimits();
+    online::exchangeLimits().connect = 1000ms;
+    online::exchangeLimits().total = 2000ms;
+    online::exchangeLimits().lowSpeedTime = 1s;
+    struct Case {
+        const char* name;
+        std::optional<net_test::Misbehaviour> how;
+        const char* host;
+        bool refusing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"never answers", net_test::Misbehaviour::NeverAnswers, "127.0.0.1", false, "[net_err_timeout]"},
+        {"drips", net_test::Misbehaviour::Drips, "127.0.0.1", false, "[net_err_timeout]"},
+        {"refused", std::nullopt, "127.0.0.1", true, "[net_err_refused]"},
+        {"unknown host", std::nullopt, "score.puckvale-test.invalid", false, "[net_err_no_host]"},
+        {"500 with 0", std::nullopt, "127.0.0.1", false, "[net_err_server]"},
+    };
+    reply = "0";
+    status = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<net_test::HostileServer> hostile;
+        uint16_t port = static_cast<uint16_t>(server.port);
+        if (c.how) {
+            hostile.emplace(*c.how, 1500ms);
+            port = hostile->port;
+        } else if (c.refusing) {
+            port = net_test::refusingPort();
+        }
+        online::useScoreServerForTesting(c.host, port);
+        posts = 0;
+
+        dialogs.type(LogInUserName, "anna@example.com");
+        dialogs.type(LogInPassword, "pw");
+        dialogs.press(LogInSend);
+        dialogs.pressWhileBusy(LogInSend);
+        dialogs.press(LogInSend); // the button works again afterwards
+        auto start = std::chrono::steady_clock::now();
+        logIn();
+        auto took = std::chrono::steady_clock::now() - start;
+
+        const platform::HeadlessDialogRun& run = lastRun();
+        EXPECT_FALSE(run.ended);
+        ASSERT_EQ(run.textsWhenWorkStarted.size(), 2u);
+        EXPECT_EQ(run.textsWhenWorkStarted[0].at(LogInSend), "Sending...");
+        EXPECT_EQ(run.pressesWhileBusy, 1);
+        ASSERT_EQ(run.messageBoxes.size(), 2u);
+        for (const platform::HeadlessMessageBox& box : run.messageBoxes) {
+            EXPECT_EQ(box.text, english(c.message));
+            EXPECT_EQ(box.caption, "Registration failed");
+        }
+        EXPECT_EQ(run.texts.at(LogInSend), "Try again");
+        EXPECT_LT(took, 6s); // two exchanges of at most 2 s each
+        if (hostile) {
+            EXPECT_EQ(hostile->connections, 2);
+        }
+        if (std::string(c.name) == "500 with 0") {
+            EXPECT_EQ(posts, 2);
+        }
+        EXPECT_EQ(bestScore.get(), 1234);
+        EXPECT_EQ(gameScoreResets, 0);
+        EXPECT_TRUE(shell.requests.empty());
+        EXPECT_EQ(online::registrationRecord().score, 0);
+    }
+    online::exchangeLimits() = saved;
+}
+
+TEST_F(LogInTest, CancelDuringTheExchangeAbortsItAndCloses)
+{
+    net_test::HostileServer hostile(net_test::Misbehaviour::NeverAnswers);
+    online::useScoreServerForTesting("127.0.0.1", hostile.port);
+    dialogs.type(LogInUserName, "anna@example.com");
+    dialogs.type(LogInPassword, "pw");
+    dialogs.press(LogInSend);
+    dialogs.closeWhileBusy();
+    auto start = std::chrono::steady_clock::now();
+    logIn();
+    auto took = std::chrono::steady_clock::now() - start;
+
+    const platform::HeadlessDialogRun& run = lastRun();
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.result, LogInCancel);
+    EXPECT_TRUE(run.messageBoxes.empty());
+    EXPECT_LT(took, 3s); // limits of 10 s and 30 s left as they are
+    EXPECT_EQ(bestScore.get(), 1234);
 }
 
 TEST_F(LogInTest, NewUserOpensTheSignUpLinkAndTheDialogStays)
@@ -305,9 +411,9 @@ TEST_F(LogInTest, SendGamePrefillsTheSenderAndClearsOnlyTheRecipientAfterEachSen
 
     // libcurl writes an escaped space in a query as "+".
     std::string start = "http://www.tolvar.example/sendgamefromgame.asp?computerid=" + online::formatComputerId() +
-                        "&gameid=22&from=anna@example.com&to=";
+                        "&gameid=22&from=anna%40example.com&to=";
     EXPECT_EQ(openedAddresses(),
-              (std::vector<std::string>{start + "bo+b@example.com&x=1", start + "carl@example.com"}));
+              (std::vector<std::string>{start + "bo%20b%40example.com%26x%3D1", start + "carl%40example.com"}));
     EXPECT_NE(online::formatComputerId(), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(posts, 0);
 }
@@ -316,11 +422,29 @@ TEST_F(LogInTest, WithoutTheHttpLibraryTheBrowserGetsTheAddressAsTyped)
 {
     platform::HeadlessHttpLoader noLibrary;
     platform::setHttpLoader(&noLibrary);
-    online::openUserPage(22, "anna b", "p w");
+    online::openUserPage(22, "anna b", "p w", nullptr);
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].target,
               "http://www.tolvar.example/user/default.asp?computerid=" + online::formatComputerId() +
-                  "&gameid=22&loginname=anna b&loginpassword=p w&showable=1");
+                  "&gameid=22&loginname=anna%20b&loginpassword=p%20w&showable=1");
+}
+
+TEST_F(LogInTest, SendGameWithoutABrowserClaimsNothingAndKeepsTheAddresses)
+{
+    shell.noAddressHandler = true;
+    shell.missingPrograms = {"netscape", "iexplore"};
+    dialogs.type(SendGameSender, "anna@example.com");
+    dialogs.type(SendGameRecipient, "bo@example.com");
+    dialogs.press(SendGameSend);
+    online::sendGame(owner);
+
+    const platform::HeadlessDialogRun& run = lastRun();
+    EXPECT_FALSE(run.ended);
+    EXPECT_TRUE(run.messageBoxes.empty()); // no "the game has been sent"
+    EXPECT_EQ(run.texts.at(SendGameRecipient), "bo@example.com");
+    ASSERT_EQ(dialogs.ownedMessageBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.ownedMessageBoxes[0].owner, owner.windowHandle());
+    EXPECT_EQ(dialogs.ownedMessageBoxes[0].box.text, english("[browser_error_body]"));
 }
 
 } // namespace

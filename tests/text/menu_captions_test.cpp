@@ -166,7 +166,7 @@ TEST_P(MenuAndCaptions, AttachingTheWindowAgainEmptiesTheTableAndShowsTheKeys)
 {
     const std::vector<std::string> keys = menuLines(window->menu());
     localizer.loadEnglish();
-    ASSERT_EQ(69, localizer.count());
+    ASSERT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     localizer.attachWindow(window.get());
     EXPECT_EQ(0, localizer.count());
     EXPECT_STREQ("[translation missing]", localizer.lookup("[mnu_game]"));
@@ -199,7 +199,7 @@ TEST_P(MenuAndCaptions, AWindowWithoutMenuKeepsTheTableAndTheMenuOfBefore)
     ASSERT_EQ(nullptr, plain->menu());
     localizer.loadFinnish();
     localizer.attachWindow(plain.get());
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     EXPECT_EQ("-1 Peli", menuLines(window->menu())[0]);
     localizer.loadSwedish();
     EXPECT_EQ("Spelinstruktioner", shownCaptions()[0]);
@@ -224,11 +224,11 @@ TEST_P(MenuAndCaptions, ALetGoWindowIsLeftWithItsKeysAndNotTouchedAgain)
     localizer.loadEnglish();
     localizer.attachWindow(nullptr);
     EXPECT_EQ(keys, menuLines(window->menu()));
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     localizer.setButtonBar(nullptr);
     window.reset();
     localizer.loadSwedish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     EXPECT_STREQ("Spel", localizer.lookup("[mnu_game]"));
 }
 

@@ -101,6 +101,28 @@ const Expected expectedRows[] = {
     {"[choose_team]", "Valitse joukkue\nnuolin\xE4pp\xE4imill\xE4, aloita\npainamalla v\xE4lily\xF6nti\xE4",
      "Use arrow keys to\nchoose team and then\nstart by pressing space.",
      "V\xE4lj lag med\npiltangenterna och\nstarta med mellanslag."},
+    {"[net_err_head]", "Rekister\xF6inti ei onnistunut", "Registration failed", "Registreringen misslyckades"},
+    {"[net_err_timeout]", "Pistepalvelin ei vastannut ajoissa. Yrit\xE4 my\xF6hemmin uudelleen.",
+     "The score server did not answer in time. Please try again later.",
+     "Po\xE4ngservern svarade inte i tid. F\xF6rs\xF6k igen senare."},
+    {"[net_err_refused]", "Pistepalvelin ei ottanut yhteytt\xE4 vastaan. Yrit\xE4 my\xF6hemmin uudelleen.",
+     "The score server refused the connection. Please try again later.",
+     "Po\xE4ngservern tog inte emot anslutningen. F\xF6rs\xF6k igen senare."},
+    {"[net_err_no_host]", "Pistepalvelinta ei l\xF6ytynyt. Tarkista internet-yhteytesi ja yrit\xE4 uudelleen.",
+     "The score server could not be found. Check your Internet connection and try again.",
+     "Po\xE4ngservern kunde inte hittas. Kontrollera din Internetanslutning och f\xF6rs\xF6k igen."},
+    {"[net_err_server]", "Pistepalvelin ilmoitti virheest\xE4. Yrit\xE4 my\xF6hemmin uudelleen.",
+     "The score server reported an error. Please try again later.",
+     "Po\xE4ngservern rapporterade ett fel. F\xF6rs\xF6k igen senare."},
+    {"[net_err_broken]", "Yhteys pistepalvelimeen katkesi. Yrit\xE4 uudelleen.",
+     "The connection to the score server was broken off. Please try again.",
+     "Anslutningen till po\xE4ngservern br\xF6ts. F\xF6rs\xF6k igen."},
+    {"[net_err_other]", "Pisteit\xE4si ei voitu rekister\xF6id\xE4 (virhe {code}). Yrit\xE4 my\xF6hemmin uudelleen.",
+     "Your score could not be registered (error {code}). Please try again later.",
+     "Din po\xE4ng kunde inte registreras (fel {code}). F\xF6rs\xF6k igen senare."},
+    {"[browser_error_head]", "Virhe", "Error", "Fel"},
+    {"[browser_error_body]", "Selainikkunaa ei voitu avata", "Unable to open web browser window",
+     "Det gick inte att \xF6ppna ett webbl\xE4sarf\xF6nster"},
 };
 
 constexpr Language languages[] = {Language::Finnish, Language::English, Language::Swedish};
@@ -123,7 +145,7 @@ const char* languageName(Language language)
     return language == Language::Finnish ? "Finnish" : language == Language::English ? "English" : "Swedish";
 }
 
-TEST(StringTables, KeysAreTheSixtyNineInTheirOrder)
+TEST(StringTables, KeysAreAllInTheirOrder)
 {
     const auto& rows = text::textRows();
     ASSERT_EQ(std::size(expectedRows), rows.size());
@@ -242,11 +264,11 @@ TEST(Load, ASecondLoadReplacesTheTable)
 {
     Localizer localizer;
     localizer.loadEnglish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     localizer.loadEnglish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     localizer.loadFinnish();
-    EXPECT_EQ(69, localizer.count());
+    EXPECT_EQ(static_cast<int>(text::TextRowCount), localizer.count());
     EXPECT_STREQ("Lopeta", localizer.lookup("[cancel]"));
 }
 

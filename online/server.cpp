@@ -1,6 +1,6 @@
 #include "online/server.h"
 
-#include "online/hosts.h"
+#include "resources/hosts.h"
 #include "text/settings.h"
 
 #include <cstdlib>
@@ -97,17 +97,17 @@ ServerAddress scoreServer()
 {
     if (auto chosen = chosenServer())
         return *chosen;
-    return {ScoreHost, 80, ""};
+    return {resources::ScoreHost, 80, ""};
 }
 
 std::string webAddress(const std::string& pathAndQuery)
 {
-    return addressOn(PublisherWebHost, pathAndQuery);
+    return addressOn(resources::PublisherWebHost, pathAndQuery);
 }
 
 std::string redirectAddress(const std::string& pathAndQuery)
 {
-    return addressOn(PublisherRedirectHost, pathAndQuery);
+    return addressOn(resources::PublisherRedirectHost, pathAndQuery);
 }
 
 } // namespace online

@@ -1,5 +1,5 @@
 // Where the publisher's servers are reached. By default the built-in hosts of
-// hosts.h; a player (or a test) may point the game at another server, which
+// resources/hosts.h; a player (or a test) may point the game at another server, which
 // then takes the score posts and serves every page of the publisher's site.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "text/string_tables.h"
 
-#include "online/hosts.h"
 #include "platform/cp1252.h"
+#include "resources/hosts.h"
 
 #include <string_view>
 
@@ -427,8 +427,8 @@ const std::array<TextRow, TextRowCount>& textRows()
 std::string textFor(const TextRow& row, Language language)
 {
     std::string text = row.texts[static_cast<int>(language)];
-    replaceAll(text, "{web}", online::PublisherWebHost);
-    replaceAll(text, "{league}", online::LeagueWebHost);
+    replaceAll(text, "{web}", resources::PublisherWebHost);
+    replaceAll(text, "{league}", resources::LeagueWebHost);
     return platform::cp1252FromUtf8(text);
 }
 

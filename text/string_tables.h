@@ -11,7 +11,7 @@ namespace text {
 enum class Language { Finnish = 0, English = 1, Swedish = 2 };
 
 // Texts are written here in UTF-8 for the reader; "{web}" stands for the
-// publisher's web host and "{league}" for the league's, both from online/hosts.h.
+// publisher's web host and "{league}" for the league's, both from resources/hosts.h.
 struct TextRow {
     const char* key;
     const char* texts[3]; // indexed by Language

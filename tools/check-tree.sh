@@ -24,9 +24,10 @@ rules=(
   '<curl/|platform/curl/'
   '<png\.h>|tools/'
   '<httplib\.h>|server/ tests/ bench/ fuzz/'
-  '<sqlite3\.h>|server/'
-  '<libpq-fe\.h>|server/'
-  '<sodium|server/'
+  '<sqlite3\.h>|server/ tests/server/'
+  '<libpq-fe\.h>|server/ tests/server/'
+  '<sodium|server/ tests/server/'
+  '<samplerate\.h>|platform/sdl/'
 )
 for rule in "${rules[@]}"; do
   pattern=${rule%%|*}; allowed=${rule#*|}

@@ -7,9 +7,9 @@
 #include "platform/qt/qt_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
-#include <QGuiApplication>
 
 namespace platform {
 

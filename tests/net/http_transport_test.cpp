@@ -1,9 +1,9 @@
 #include "hostile_server.h"
 #include "loopback_server.h"
-#include "online/hosts.h"
 #include "online/http_transport.h"
 #include "platform/curl/curl_http.h"
 #include "platform/headless/headless_http.h"
+#include "resources/hosts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

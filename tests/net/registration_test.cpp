@@ -1,12 +1,12 @@
 #include "fake_program.h"
 #include "loopback_server.h"
 #include "online/computer_id.h"
-#include "online/hosts.h"
 #include "online/http_transport.h"
 #include "online/registration.h"
 #include "platform/curl/curl_http.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/headless_registry.h"
+#include "resources/hosts.h"
 
 #include <QTemporaryDir>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "online/computer_id.h"
-#include "online/hosts.h"
 #include "online/http_transport.h"
 #include "online/links.h"
 #include "platform/cp1252.h"
 #include "platform/curl/curl_http.h"
 #include "platform/headless/headless_http.h"
 #include "platform/headless/headless_machine.h"
+#include "resources/hosts.h"
 #include "tests/online/online_fixture.h"
 
 #include <QUrl>
@@ -18,9 +18,9 @@ using testing_support::OnlineTest;
 TEST(RedirectLink, NamesTheGameAndTheButtonOnTheRedirectHost)
 {
     EXPECT_EQ(online::redirectLink(online::SponsorButton),
-              std::string("http://") + online::PublisherRedirectHost + "/redirect.asp?gameid=22&button=sponsra");
+              std::string("http://") + resources::PublisherRedirectHost + "/redirect.asp?gameid=22&button=sponsra");
     EXPECT_EQ(online::redirectLink(online::NewUserButton),
-              std::string("http://") + online::PublisherRedirectHost + "/redirect.asp?gameid=22&button=new_user");
+              std::string("http://") + resources::PublisherRedirectHost + "/redirect.asp?gameid=22&button=new_user");
 }
 
 struct BrowserCase {

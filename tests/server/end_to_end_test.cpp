@@ -1,12 +1,12 @@
 // The game's own registration code, over the real libcurl transport, posts to
 // the real server on loopback for a player who signed up through the form.
 #include "online/computer_id.h"
-#include "online/hosts.h"
 #include "online/http_transport.h"
 #include "online/registration.h"
 #include "platform/curl/curl_http.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/headless_registry.h"
+#include "resources/hosts.h"
 #include "test_site.h"
 
 #include <cstdio>
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        online::useScoreServerForTesting(online::ScoreHost, 80);
+        online::useScoreServerForTesting(resources::ScoreHost, 80);
         online::forgetHttpLibraryForTesting();
         platform::setHttpLoader(nullptr);
         platform::setRegistry(nullptr);

@@ -1,4 +1,4 @@
-#include "online/hosts.h"
+#include "resources/hosts.h"
 #include "text/localizer.h"
 #include "text/string_tables.h"
 
@@ -203,9 +203,9 @@ TEST(StringTables, TextsNameTheSitesOfTheHostsHeader)
 {
     Localizer localizer;
     localizer.loadSwedish();
-    EXPECT_STREQ(online::PublisherWebHost, localizer.lookup("[mnu_inet_tolvar]"));
-    EXPECT_STREQ(online::LeagueWebHost, localizer.lookup("[mnu_inet_client]"));
-    EXPECT_NE(std::string::npos, std::string(localizer.lookup("[regok_body]")).find(online::PublisherWebHost));
+    EXPECT_STREQ(resources::PublisherWebHost, localizer.lookup("[mnu_inet_tolvar]"));
+    EXPECT_STREQ(resources::LeagueWebHost, localizer.lookup("[mnu_inet_client]"));
+    EXPECT_NE(std::string::npos, std::string(localizer.lookup("[regok_body]")).find(resources::PublisherWebHost));
 }
 
 TEST(StringTables, BodiesUseTheNoBreakSpaceAndTheEnDashAsSingleBytes)

@@ -3,7 +3,7 @@
 // from here.
 #pragma once
 
-namespace online {
+namespace resources {
 
 // Takes the score registration form posts (plain HTTP, port 80).
 inline constexpr char ScoreHost[] = "score.tolvar.example";
@@ -14,4 +14,4 @@ inline constexpr char PublisherRedirectHost[] = "go.tolvar.example";
 // The client league's web site, as the menu and the side bar name it.
 inline constexpr char LeagueWebHost[] = "www.rinkcup.example";
 
-} // namespace online
+} // namespace resources

@@ -1,7 +1,6 @@
 #include "platform/fluidsynth/fluidsynth_midi.h"
 
-#include "platform/sdl/audio_mixer.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/audio_mixer.h"
 
 #include <array>
 #include <cmath>
@@ -464,10 +463,10 @@ bool installFluidSynthMidi()
             fluid_set_log_function(level, nullptr, nullptr);
         const std::string soundFont = chosenSoundFont();
         // Without the device SDL has said why already.
-        installed = new FluidSynthMidiSystem(sdlAudioMixer(), soundFont, sdlAudioMixer() != nullptr);
-        if (sdlAudioMixer() && soundFont.empty())
+        installed = new FluidSynthMidiSystem(audioMixer(), soundFont, audioMixer() != nullptr);
+        if (audioMixer() && soundFont.empty())
             std::fprintf(stderr, "puckvale: no General MIDI soundfont in /usr/share/sounds/sf2/; the music is off\n");
-        canPlay = sdlAudioMixer() && !soundFont.empty();
+        canPlay = audioMixer() && !soundFont.empty();
         // A load still running when the program ends must not outlive the library.
         std::atexit([] { installed->waitUntilLoaded(); });
     }

@@ -19,6 +19,13 @@ AudioMixer* mixer = nullptr;
 SdlSoundSystem* system = nullptr;
 SDL_AudioDeviceID device = 0;
 
+class SdlDeviceLock final : public AudioDeviceLock {
+public:
+    void lock() override { SDL_LockAudioDevice(device); }
+    void unlock() override { SDL_UnlockAudioDevice(device); }
+};
+SdlDeviceLock deviceLock;
+
 void SDLCALL audioCallback(void* userdata, Uint8* stream, int length)
 {
     static_cast<AudioMixer*>(userdata)->mix(reinterpret_cast<float*>(stream),
@@ -91,8 +98,9 @@ bool openDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    candidate->attachDevice(device);
+    candidate->attachDevice(&deviceLock);
     mixer = candidate;
+    setAudioMixer(mixer);
     SDL_PauseAudioDevice(device, 0);
     std::atexit(closeSdlAudio);
     return true;
@@ -120,7 +128,7 @@ void closeSdlAudio()
     if (!device)
         return;
     SDL_CloseAudioDevice(device);
-    mixer->attachDevice(0);
+    mixer->attachDevice(nullptr);
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -2,7 +2,7 @@
 // with the mixer in its callback. The entry point installs it once.
 #pragma once
 
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio_mixer.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ namespace platform {
 // silent PlaySound) and one line on stderr says why; returns false then.
 bool installSdlAudio();
 
-// The mixer of the open device, null without one.
+// The mixer of the open device, null without one (also audioMixer()).
 AudioMixer* sdlAudioMixer();
 
 // Closes the device; the sources stay attached to a mixer that no longer

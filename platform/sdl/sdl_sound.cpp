@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_sound.h"
 
 #include "platform/resources.h"
+#include "platform/sdl/resample.h"
 
 #include <SDL.h>
 #include <cmath>

@@ -5,7 +5,7 @@
 // only reads.
 #pragma once
 
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio_mixer.h"
 #include "platform/sound.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // still play: the note before the gap sounds and the mixer keeps returning.
 #include "audio/music_player.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio_mixer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 // float frames. The callback never waits on the game thread; the game thread
 // makes its changes between lock() and unlock(), which hold the callback off
 // only for that moment. Without a device (offline) the owner calls mix() itself.
+// No audio library here: the device's backend lends the lock, and every
+// backend that makes sound (SDL's effects, FluidSynth's music) feeds this.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,14 @@ public:
     virtual ~MixerSource() = default;
     // Adds `frames` interleaved stereo frames into `out`. Runs on the audio thread.
     virtual void mixInto(float* out, int frames) = 0;
+};
+
+// What the audio device lends the mixer: holding its callback off.
+class AudioDeviceLock {
+public:
+    virtual ~AudioDeviceLock() = default;
+    virtual void lock() = 0;
+    virtual void unlock() = 0;
 };
 
 class AudioMixer {
@@ -33,15 +43,14 @@ public:
     void addSource(MixerSource* source);
     void removeSource(MixerSource* source);
 
-    // From now on lock() holds off the callback of this SDL audio device; 0: offline.
-    void attachDevice(uint32_t device) { device_ = device; }
-    uint32_t device() const { return device_; }
+    // From now on lock() holds off the callback of this device; null: offline.
+    void attachDevice(AudioDeviceLock* device) { device_ = device; }
     void lock();
     void unlock();
 
 private:
     const int sampleRate_;
-    uint32_t device_ = 0;
+    AudioDeviceLock* device_ = nullptr;
     std::vector<MixerSource*> sources_;
     uint64_t framesMixed_ = 0;
 };
@@ -58,11 +67,9 @@ private:
     AudioMixer& mixer_;
 };
 
-// Converts interleaved frames from one rate to another with a band-limited
-// (windowed sinc) resampler, so that nothing above the lower rate's Nyquist
-// frequency mirrors into the result. A periodic signal is converted as one
-// period of an endless loop: its last frame leads into its first.
-std::vector<float> resampleFrames(const std::vector<float>& frames, int channels, int fromRate, int toRate,
-                                  bool periodic);
+// The mixer of the open audio device, null without one. The device's backend
+// sets it; the sound and music backends feed it.
+AudioMixer* audioMixer();
+void setAudioMixer(AudioMixer* mixer);
 
 } // namespace platform

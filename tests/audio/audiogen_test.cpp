@@ -298,4 +298,141 @@ TEST_F(SongAsset, IsABandWithDrumsOnChannel10AndNoNoteHangsOverTheLoop)
     EXPECT_TRUE(programs.count(33) || programs.count(34)) << "a bass";
 }
 
+// The song's notes as the player holds them: absolute ticks, per channel.
+struct PlayedNote {
+    uint64_t start, end;
+    int channel, key, velocity;
+};
+
+struct PlayedSong {
+    std::vector<PlayedNote> notes;
+    std::vector<std::pair<uint64_t, int>> expression[16]; // tick, value
+};
+
+PlayedSong playedSong(const audio::MusicPlayer& player)
+{
+    PlayedSong song;
+    std::map<int, std::pair<uint64_t, int>> sounding; // channel * 128 + key -> start, velocity
+    uint64_t now = 0;
+    for (const auto& e : player.events()) {
+        now += e.delta;
+        if (e.event >> 24 != platform::MidiShortMessage)
+            continue;
+        const int status = e.event & 0xF0, channel = e.event & 0x0F, data1 = e.event >> 8 & 0x7F,
+                  data2 = e.event >> 16 & 0x7F;
+        if (status == 0xB0 && data1 == 11)
+            song.expression[channel].push_back({now, data2});
+        if (status == 0x90 && data2 > 0) {
+            sounding[channel * 128 + data1] = {now, data2};
+        } else if (status == 0x80 || status == 0x90) {
+            auto on = sounding.find(channel * 128 + data1);
+            if (on != sounding.end()) {
+                song.notes.push_back({on->second.first, now, channel, data1, on->second.second});
+                sounding.erase(on);
+            }
+        }
+    }
+    return song;
+}
+
+// The tune (organ, its layer), its trumpet harmony and the glockenspiel
+// against the chords (organ chords, bass, guitar, brass, strings).
+TEST_F(SongAsset, NoChordToneRubsASemitoneAgainstTheTuneForLongerThanAnEighth)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    const PlayedSong played = playedSong(player);
+    const std::set<int> tune{0, 5, 7, 11}, chords{1, 2, 3, 4, 6};
+    int clashes = 0, held = 0;
+    for (const auto& t : played.notes) {
+        if (!tune.count(t.channel))
+            continue;
+        for (const auto& c : played.notes) {
+            const int apart = ((t.key - c.key) % 12 + 12) % 12;
+            if (!chords.count(c.channel) || (apart != 1 && apart != 11))
+                continue;
+            const uint64_t from = std::max(t.start, c.start), to = std::min(t.end, c.end);
+            if (to <= from)
+                continue;
+            ++clashes;
+            if (to - from > 384 / 2) {
+                ++held;
+                ADD_FAILURE() << "channel " << t.channel + 1 << " key " << t.key << " against channel " << c.channel + 1
+                              << " key " << c.key << " in bar " << from / (4 * 384) + 1;
+            }
+        }
+    }
+    RecordProperty("short_semitone_clashes", clashes);
+    EXPECT_EQ(held, 0);
+}
+
+TEST_F(SongAsset, IsPlayedWithTimingVelocityAndDynamics)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    const PlayedSong played = playedSong(player);
+    size_t offGrid = 0;
+    std::set<int> tuneVelocities;
+    for (const auto& n : played.notes) {
+        const uint64_t fromGrid = std::min(n.start % 96, 96 - n.start % 96);
+        offGrid += fromGrid != 0;
+        EXPECT_LE(fromGrid, 12u) << "a note far off the beat at tick " << n.start;
+        if (n.channel == 0)
+            tuneVelocities.insert(n.velocity);
+    }
+    EXPECT_GT(offGrid, played.notes.size() / 2);
+    EXPECT_GE(tuneVelocities.size(), 12u);
+
+    // Every channel that plays follows the dynamics; the loudest only in the last chorus (bars 105 to 120).
+    const uint64_t barTicks = 4 * 384;
+    for (int channel : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        const auto& levels = played.expression[channel];
+        ASSERT_GE(levels.size(), 9u) << "channel " << channel + 1;
+        int loudest = 0;
+        for (auto [tick, value] : levels)
+            loudest = std::max(loudest, value);
+        for (auto [tick, value] : levels)
+            if (value == loudest) {
+                EXPECT_GE(tick, 104 * barTicks);
+                EXPECT_LT(tick, 120 * barTicks);
+            }
+    }
+}
+
+TEST_F(SongAsset, VariesItsFillsAndItsPhraseOpenings)
+{
+    audio::MusicPlayer player(song.data(), song.size());
+    const PlayedSong played = playedSong(player);
+    const uint64_t barTicks = 4 * 384;
+    // Fills: the toms and snare of the second half of a bar with at least six hits.
+    std::map<uint64_t, std::vector<std::pair<uint64_t, int>>> secondHalves;
+    const std::set<int> fillDrums{38, 41, 43, 45, 47, 48, 50};
+    for (const auto& n : played.notes)
+        if (n.channel == 9 && fillDrums.count(n.key) && n.start % barTicks >= barTicks / 2)
+            secondHalves[n.start / barTicks].push_back({n.start % barTicks, n.key});
+    std::set<std::vector<std::pair<uint64_t, int>>> fills;
+    for (auto& [bar, hits] : secondHalves) {
+        std::sort(hits.begin(), hits.end());
+        if (hits.size() >= 6)
+            fills.insert(hits);
+    }
+    EXPECT_GE(fills.size(), 3u);
+
+    // Phrases of four bars: no opening figure (the steps between the tune's
+    // first four notes) begins more than a quarter of them.
+    std::map<uint64_t, std::vector<std::pair<uint64_t, int>>> phrases;
+    for (const auto& n : played.notes)
+        if (n.channel == 0)
+            phrases[n.start / (4 * barTicks)].push_back({n.start, n.key});
+    std::map<std::vector<int>, int> openings;
+    for (auto& [index, notes] : phrases) {
+        std::sort(notes.begin(), notes.end());
+        std::vector<int> figure;
+        for (size_t i = 1; i < 4 && i < notes.size(); ++i)
+            figure.push_back(notes[i].second - notes[0].second);
+        ++openings[figure];
+    }
+    EXPECT_EQ(phrases.size(), 32u);
+    for (const auto& [figure, count] : openings)
+        EXPECT_LE(count, 8) << "an opening figure used " << count << " times";
+}
+
 } // namespace

@@ -224,7 +224,7 @@ Signal goal(double rate)
         // The crowd is up within a tenth of a second and louder still once the horn stops.
         const double burst = t < 0.02 ? 0.0 : (t < 0.12 ? 0.5 - 0.5 * std::cos(pi * (t - 0.02) / 0.1) : 1.0);
         const double carryOn = 0.6 + 0.4 * std::clamp((t - 0.9) / 0.2, 0.0, 1.0);
-        const double settle = t > 1.7 ? std::max(0.0, 1 - (t - 1.7) / 0.3) : 1.0;
+        const double settle = t > 1.7 ? 1 - 0.7 * (t - 1.7) / 0.3 : 1.0;
         const double clapping = std::clamp((t - 0.35) / 0.3, 0.0, 1.0);
         out[i] = 0.45 * horn + burst * carryOn * settle * (cheer[i] + 0.5 * roar[i] + 0.9 * clapping * hands[i]);
     }

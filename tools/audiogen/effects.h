@@ -9,9 +9,11 @@ namespace audiogen {
 inline constexpr int effectIds[10] = {362, 363, 364, 365, 366, 367, 368, 369, 370, 377};
 
 // How loud the effects are heard: the A-weighted level of each one-shot's
-// loudest 125 ms, and the crowd's over its whole loop, 7 dB under that.
-inline constexpr double effectLevel = 0.2;
-inline constexpr double crowdBelowEffects = 0.4467;
+// loudest 125 ms, and the crowd's over its whole loop, 7.5 dB under that.
+// About -23 dB: some 7 dB over a chorus of the music as the game's
+// synthesizer plays it, with the crowd under the music.
+inline constexpr double effectLevel = 0.07;
+inline constexpr double crowdBelowEffects = 0.4217;
 
 // The sample rate of an effect: 6000 Hz for the goal and the whistle, 8000 Hz for the rest.
 uint32_t effectRate(int id);

@@ -98,6 +98,11 @@ std::vector<uint8_t> writeMidiFile(const Song& song)
                 events.push_back(
                     {0, 2, {static_cast<uint8_t>(0xB0 | ch), static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1])}});
         }
+        for (const auto& c : track.controls)
+            events.push_back(
+                {c.tick,
+                 2,
+                 {static_cast<uint8_t>(0xB0 | ch), static_cast<uint8_t>(c.controller), static_cast<uint8_t>(c.value)}});
         for (const auto& note : track.notes) {
             const auto key = static_cast<uint8_t>(note.key);
             events.push_back(

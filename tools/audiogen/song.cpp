@@ -5,12 +5,20 @@
 // The tune is data: one line of notes per section, in eighths. Everything
 // else follows from rules: the chords of each bar give the organ's and the
 // brass's voicings (nearest to the previous one), the bass and guitar
-// patterns of the section's style, a trumpet line a diatonic third under the
-// tune, the glockenspiel an octave above it, and the drums and percussion
-// patterns of the style with a fill closing every eighth bar.
+// patterns of the section's style, a trumpet line on the chord tone under the
+// tune, the glockenspiel an octave above it and a brighter lead doubling it
+// in the choruses, and the drums and percussion patterns of the style with
+// one of four fills closing every eighth bar.
+//
+// The tune leads: the chords sit some 5 to 6 dB under it, and no chord tone
+// rubs a semitone against it for longer than an eighth. The band plays like
+// people: each part a few ticks early or late in its own fixed way, accents
+// shaped by the beat and the phrase, the verse held back, swells into each
+// chorus and the last chorus loudest.
 #include "tools/audiogen/song.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -19,6 +27,7 @@
 namespace audiogen {
 namespace {
 
+constexpr double pi = 3.14159265358979323846;
 constexpr uint32_t quarter = 384;
 constexpr uint32_t eighth = quarter / 2;
 constexpr uint32_t sixteenth = quarter / 4;
@@ -40,30 +49,31 @@ const Section sections[] = {
      "A4:2 D5:2 F#5:2 A5:2 | D6:8 | B4:2 D5:2 G5:2 B5:2 | C#6:4 E6:4 |"
      "A5:2 F#5:1 A5:1 D6:2 A5:2 | F#5:2 D5:1 F#5:1 A5:2 F#5:2 | G5:2 B5:2 A5:2 C#6:2 | E6:4 r:4"},
     {Style::Verse, 0, false, "D|D|A|A|Bm|Bm|G|A|D|D|A|A|Bm|Bm|G A|D",
-     "A4:2 D5:2 F#5:2 A5:2 | A5:3 G5:1 F#5:2 E5:2 | E5:2 C#5:2 E5:2 A5:2 | G5:3 F#5:1 E5:4 |"
+     "F#5:3 E5:1 D5:2 A4:2 | A5:3 G5:1 F#5:2 E5:2 | E5:2 C#5:2 E5:2 A5:2 | G5:3 F#5:1 E5:4 |"
      "F#5:2 D5:2 F#5:2 B5:2 | A5:3 G5:1 F#5:2 D5:2 | E5:2 G5:2 B5:2 G5:2 | A5:6 r:2 |"
-     "A4:2 D5:2 F#5:2 A5:2 | B5:3 A5:1 F#5:2 D5:2 | E5:2 C#5:2 E5:2 A5:2 | C#6:3 B5:1 A5:4 |"
+     "F#5:3 E5:1 D5:2 F#5:2 | B5:3 A5:1 F#5:2 D5:2 | E5:2 C#5:2 E5:2 A5:2 | C#6:3 B5:1 A5:4 |"
      "B5:2 A5:2 F#5:2 D5:2 | D5:2 C#5:2 B4:4 | B4:2 D5:2 C#5:2 E5:2 | D5:6 r:2"},
     {Style::Chorus, 0, false, "D|G|A|D|D|G|A|D|D|G|A|D|Bm|G|A|D",
      "D5:1 D5:1 r:1 D5:1 F#5:2 A5:2 | B5:2 A5:2 G5:2 B5:2 | A5:1 A5:1 r:1 A5:1 C#6:2 E6:2 | D6:6 r:2 |"
-     "D5:1 D5:1 r:1 D5:1 F#5:2 A5:2 | B5:2 D6:2 B5:2 G5:2 | A5:2 G5:2 F#5:2 E5:2 | D5:6 r:2 |"
+     "F#5:1 F#5:1 r:1 F#5:1 A5:2 D6:2 | B5:2 D6:2 B5:2 G5:2 | A5:2 G5:2 F#5:2 E5:2 | D5:6 r:2 |"
      "D5:1 D5:1 r:1 D5:1 F#5:2 A5:2 | B5:2 A5:2 G5:2 B5:2 | A5:1 A5:1 r:1 A5:1 C#6:2 E6:2 | D6:6 r:2 |"
      "F#5:1 F#5:1 r:1 F#5:1 B5:2 D6:2 | D6:2 B5:2 G5:2 B5:2 | C#6:2 B5:2 A5:2 C#6:2 | D6:6 r:2"},
     {Style::Breakdown, 0, false, "D|D|G|G|D|D|A|A|D|C|G|D|D|C|G|A",
-     "D5:2 F#5:2 A5:1 A5:1 A5:2 | r:8 | D5:2 G5:2 B5:1 B5:1 B5:2 | r:8 |"
-     "D5:2 F#5:2 A5:1 A5:1 A5:2 | r:8 | E5:2 A5:2 C#6:1 C#6:1 C#6:2 | E6:2 C#6:2 A5:2 E5:2 |"
-     "D5:1 E5:1 F#5:1 A5:1 r:1 A5:1 F#5:2 | G5:1 F#5:1 E5:1 C5:1 r:1 C5:1 E5:2 |"
+     "r:1 A5:1 A5:1 F#5:1 A5:2 F#5:2 | r:8 | r:1 B5:1 B5:1 G5:1 B5:2 G5:2 | r:8 |"
+     "r:1 A5:1 A5:1 F#5:1 A5:2 D6:2 | r:8 | r:1 C#6:1 C#6:1 A5:1 C#6:2 E6:2 | E6:2 C#6:2 A5:2 E5:2 |"
+     "A5:1 G5:1 F#5:1 E5:1 r:1 F#5:1 D5:2 | G5:1 F#5:1 E5:1 C5:1 r:1 C5:1 E5:2 |"
      "D5:1 G5:1 B5:1 D6:1 r:1 B5:1 G5:2 | A5:2 F#5:2 D5:4 |"
-     "D5:1 E5:1 F#5:1 A5:1 r:1 A5:1 F#5:2 | G5:1 F#5:1 E5:1 C5:1 r:1 C5:1 E5:2 |"
+     "A5:1 B5:1 A5:1 F#5:1 r:1 E5:1 D5:2 | G5:1 F#5:1 E5:1 C5:1 r:1 C5:1 E5:2 |"
      "B5:1 D6:1 B5:1 G5:1 D5:2 G5:2 | A5:2 C#6:2 E6:4"},
     {Style::Bridge, 0, false, "Bm|G|D|A|Bm|G|E|A|Bm|G|D|A|Bm|G|E|A7",
-     "B4:2 D5:2 F#5:4 | G5:2 F#5:2 E5:2 D5:2 | F#5:2 A5:2 D6:4 | C#6:2 B5:2 A5:4 |"
+     "D6:3 C#6:1 B5:4 | G5:2 F#5:2 E5:2 D5:2 | F#5:2 A5:2 D6:4 | C#6:2 B5:2 A5:4 |"
      "B5:2 A5:2 F#5:2 D5:2 | E5:2 G5:2 B5:4 | E5:2 G#5:2 B5:2 D6:2 | C#6:6 r:2 |"
-     "B4:2 D5:2 F#5:4 | G5:2 A5:2 B5:4 | A5:2 F#5:2 D6:4 | E6:2 D6:2 C#6:4 |"
+     "D6:3 C#6:1 B5:2 F#5:2 | G5:2 A5:2 B5:4 | A5:2 F#5:2 D6:4 | E6:2 D6:2 C#6:4 |"
      "D6:2 C#6:2 B5:2 F#5:2 | G5:2 B5:2 D6:4 | E6:2 D6:2 B5:2 G#5:2 | A5:2 C#6:2 E6:2 G6:2"},
     {Style::Verse, 0, true, "D|D|A|A|Bm|Bm|G|A|D|D|A|A|Bm|Bm|G A|D", nullptr}, // the verse again, varied
     {Style::Chorus, 0, true, "D|G|A|D|D|G|A|D|D|G|A|D|Bm|G|A|D", nullptr},
-    {Style::Chorus, 2, true, "D|G|A|D|D|G|A|D|D|G|A|D|Bm|G|A|D", nullptr}, // a whole tone up
+    // A whole tone up; its last bar turns on A7, the IV of E and the V of D, back home.
+    {Style::Chorus, 2, true, "D|G|A|D|D|G|A|D|D|G|A|D|Bm|G|A|D G7", nullptr},
     {Style::Outro, 0, false, "G|A|D|Bm|G|A|G A|A7",
      "B5:2 A5:2 G5:2 B5:2 | A5:1 A5:1 r:1 A5:1 C#6:2 E6:2 | D6:6 r:2 | F#5:1 F#5:1 r:1 F#5:1 B5:2 D6:2 |"
      "D6:2 B5:2 G5:2 B5:2 | C#6:2 B5:2 A5:2 E5:2 | D5:2 E5:2 F#5:2 G5:2 | A5:4 r:4"},
@@ -231,18 +241,22 @@ std::vector<TuneNote> withPassingTones(const std::vector<TuneNote>& tune, int tr
     return out;
 }
 
-// A diatonic third below.
-int thirdBelow(int key, int transpose)
+// The highest tone of the chord a minor third to a major sixth under `key`:
+// a harmony that is always in the chord and never rubs against the tune.
+int chordToneBelow(int key, const Chord& chord)
 {
-    for (int down : {3, 4})
-        if (inScale(key - down, transpose) && inScale(key, transpose))
-            return key - down;
-    return key - (inScale(key - 3, transpose) ? 3 : 4);
+    for (int down = 3; down <= 9; ++down)
+        for (int interval : chord.tones)
+            if (((key - down - chord.root - interval) % 12 + 12) % 12 == 0)
+                return key - down;
+    return key - 12;
 }
 
 // ---------------------------------------------------------------- the band
 
-enum Part { Lead, Organ, Bass, Guitar, Brass, Trumpet, Strings, Bells, Timpani, Kit, Cymbals, Percussion, Hits };
+enum Part { Lead, Organ, Bass, Guitar, Brass, Trumpet, Strings, Bells, Timpani, Kit, Cymbals, Hits, Layer };
+// The hand percussion shares the cymbals' track.
+constexpr Part Percussion = Cymbals;
 
 // GM drum keys.
 enum Drum {
@@ -260,19 +274,66 @@ enum Drum {
     Tambourine = 54,
 };
 
+// Where each part sits against the beat, in ticks (a tick is about a
+// millisecond): fixed per part and per place in the bar, as players do.
+int feelOffset(Part part, uint32_t start)
+{
+    const uint32_t eighthInBar = start % bar / eighth;
+    switch (part) {
+    case Lead:
+    case Bells:
+    case Layer: {
+        const int phrasing[8] = {0, 4, -2, 5, 2, 4, -3, 6};
+        return phrasing[eighthInBar];
+    }
+    case Trumpet:
+        return 3;
+    case Bass:
+        return 4;
+    case Guitar:
+        return eighthInBar % 2 ? 5 : -2;
+    case Organ:
+        return 6;
+    case Brass:
+        return -3;
+    case Strings:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+int drumOffset(int key, uint32_t start)
+{
+    const bool offBeat = start % quarter != 0;
+    switch (key) {
+    case Snare:
+    case Clap:
+        return 7; // laid back
+    case ClosedHat:
+    case OpenHat:
+    case Tambourine:
+        return offBeat ? 9 : -2;
+    default:
+        return 0;
+    }
+}
+
 class Arranger {
 public:
     explicit Arranger(Song& song) : song_(song) {}
 
     void note(Part part, uint32_t start, uint32_t length, int key, int velocity, uint32_t gap = 0)
     {
-        // A note that reaches the end of the song is held to it, so the loop has no hole.
-        const uint32_t held =
-            start + length >= song_.length ? song_.length - start : length - std::min(gap, length / 2);
-        song_.tracks[part].notes.push_back({start, held, key, std::clamp(velocity, 1, 127)});
+        place(part, start, feelOffset(part, start), length, key, velocity, gap);
     }
 
-    void drum(Part part, uint32_t start, int key, int velocity) { note(part, start, sixteenth, key, velocity); }
+    void drum(Part part, uint32_t start, int key, int velocity)
+    {
+        // The hands vary a little from bar to bar.
+        const int touch[5] = {0, -4, 3, -2, 2};
+        place(part, start, drumOffset(key, start), sixteenth, key, velocity + touch[start / sixteenth % 5]);
+    }
 
     void chord(Part part, uint32_t start, uint32_t length, const std::vector<int>& keys, int velocity, uint32_t gap)
     {
@@ -281,6 +342,19 @@ public:
     }
 
 private:
+    void place(Part part, uint32_t start, int offset, uint32_t length, int key, int velocity, uint32_t gap = 0)
+    {
+        // Nothing before the song's first tick; a note that reaches the end
+        // of the song is held to it, so the loop has no hole.
+        const uint32_t at = offset < 0 ? start - std::min(start, static_cast<uint32_t>(-offset)) : start + offset;
+        const uint32_t end = start + length;
+        const uint32_t held =
+            end >= song_.length ? song_.length - std::min(at, song_.length) : end - std::min(gap, length / 2) - at;
+        if (held == 0 || at >= song_.length)
+            return;
+        song_.tracks[part].notes.push_back({at, held, key, std::clamp(velocity, 1, 127)});
+    }
+
     Song& song_;
 };
 
@@ -313,6 +387,14 @@ const TimedChord& chordAt(const SectionPlan& plan, uint32_t tick)
     return plan.chords.back();
 }
 
+// The tune's shape within its four-bar phrase: it grows towards the third
+// bar and eases off at the end; higher notes sing out a little more.
+int phraseShape(uint32_t start, uint32_t sectionStart, int key)
+{
+    const double into = static_cast<double>((start - sectionStart) % (4 * bar)) / (4 * bar);
+    return static_cast<int>(std::lround(10 * std::sin(pi * std::min(1.0, into * 1.25)) + (key - 74) * 0.5));
+}
+
 void arrangeTune(Arranger& band, const SectionPlan& plan)
 {
     const Section& s = plan.section;
@@ -320,14 +402,18 @@ void arrangeTune(Arranger& band, const SectionPlan& plan)
         if (n.key < 0)
             continue;
         const int barIndex = static_cast<int>((n.start - plan.start) / bar);
-        band.note(Lead, n.start, n.length, n.key, tuneVelocity(n.start, 96), 24);
+        const int shape = phraseShape(n.start, plan.start, n.key);
+        band.note(Lead, n.start, n.length, n.key, tuneVelocity(n.start, 92) + shape, 24);
         const bool bells = s.style == Style::Chorus && (s.full || barIndex >= 8);
         if (bells)
-            band.note(Bells, n.start, n.length, n.key + 12, tuneVelocity(n.start, 70), 24);
+            band.note(Bells, n.start, n.length, n.key + 12, tuneVelocity(n.start, 66) + shape, 24);
+        if (s.style == Style::Chorus)
+            band.note(Layer, n.start, n.length, n.key, tuneVelocity(n.start, 84) + shape, 24);
         const bool trumpet = (s.style == Style::Chorus && (s.full || barIndex >= 8)) ||
                              (s.style == Style::Verse && s.full) || (s.style == Style::Bridge && barIndex >= 8);
         if (trumpet && n.length >= eighth)
-            band.note(Trumpet, n.start, n.length, thirdBelow(n.key, s.transpose), tuneVelocity(n.start, 82), 24);
+            band.note(Trumpet, n.start, n.length, chordToneBelow(n.key, chordAt(plan, n.start).chord),
+                      tuneVelocity(n.start, 74) + shape / 2, 24);
     }
 }
 
@@ -480,15 +566,44 @@ void roll(Arranger& band, Part part, uint32_t from, uint32_t to, int key, int lo
         band.drum(part, from + i * sixteenth, key, low + static_cast<int>((high - low) * i / std::max(1u, count - 1)));
 }
 
-// Toms down the kit over the second half of the bar.
-void fill(Arranger& band, uint32_t barStart)
+// The fills over the second half of a bar, taken in turn: toms down the kit,
+// a snare crescendo, snare and toms answering, and a stop with a rising run.
+void fill(Arranger& band, uint32_t barStart, int which)
 {
-    const int toms[8] = {HighTom, HighTom, MidTom, MidTom, LowTom, LowTom, LowFloorTom, LowFloorTom};
-    for (uint32_t i = 0; i < 8; ++i)
-        band.drum(Percussion, barStart + 2 * quarter + i * sixteenth, toms[i], 88 + static_cast<int>(i) * 4);
+    const uint32_t at = barStart + 2 * quarter;
+    switch (which % 4) {
+    case 0: {
+        const int toms[8] = {HighTom, HighTom, MidTom, MidTom, LowTom, LowTom, LowFloorTom, LowFloorTom};
+        for (uint32_t i = 0; i < 8; ++i)
+            band.drum(Percussion, at + i * sixteenth, toms[i], 88 + static_cast<int>(i) * 4);
+        break;
+    }
+    case 1:
+        for (uint32_t i = 0; i < 8; ++i)
+            band.drum(Kit, at + i * sixteenth, Snare, 64 + static_cast<int>(i) * 8);
+        band.drum(Kit, at, KickDrum, 104);
+        band.drum(Kit, at + quarter, KickDrum, 108);
+        break;
+    case 2: {
+        const int answer[8] = {Snare, HighTom, HighTom, Snare, MidTom, MidTom, Snare, LowFloorTom};
+        for (uint32_t i = 0; i < 8; ++i)
+            band.drum(answer[i] == Snare ? Kit : Percussion, at + i * sixteenth, answer[i],
+                      answer[i] == Snare ? 100 : 92 + static_cast<int>(i) * 2);
+        break;
+    }
+    default: {
+        band.drum(Kit, at, Snare, 112);
+        band.drum(Kit, at, KickDrum, 112);
+        band.drum(Cymbals, at, Crash, 100);
+        const int run[4] = {LowFloorTom, LowTom, MidTom, HighTom};
+        for (uint32_t i = 0; i < 4; ++i)
+            band.drum(Percussion, at + quarter + i * sixteenth, run[i], 90 + static_cast<int>(i) * 8);
+        break;
+    }
+    }
 }
 
-void arrangeDrums(Arranger& band, const SectionPlan& plan)
+void arrangeDrums(Arranger& band, const SectionPlan& plan, int& fills)
 {
     const Section& s = plan.section;
     for (int b = 0; b < plan.bars; ++b) {
@@ -608,13 +723,78 @@ void arrangeDrums(Arranger& band, const SectionPlan& plan)
             break;
         }
         if (fillBar)
-            fill(band, at);
+            fill(band, at, fills++);
     }
     // An orchestra hit on each section's downbeat, and on the chorus's restarts.
     band.note(Hits, plan.start, quarter, keyAtOrAbove(chordAt(plan, plan.start).chord.root, 62), 92);
     if (s.style == Style::Chorus || s.style == Style::Intro || s.style == Style::Breakdown)
         band.note(Hits, plan.start + 8 * bar, quarter, keyAtOrAbove(chordAt(plan, plan.start + 8 * bar).chord.root, 62),
                   88);
+}
+
+// A chord tone a semitone from the tune or its harmony, sounding together
+// for longer than an eighth, is cut off where the tune's note comes in, or
+// left out when it would be shorter than a sixteenth.
+void clearClashes(Song& song)
+{
+    std::vector<Note> melody;
+    for (Part part : {Lead, Trumpet, Bells, Layer})
+        melody.insert(melody.end(), song.tracks[part].notes.begin(), song.tracks[part].notes.end());
+    std::sort(melody.begin(), melody.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
+    uint32_t longest = 0;
+    for (const Note& t : melody)
+        longest = std::max(longest, t.length);
+
+    for (Part part : {Organ, Bass, Guitar, Brass, Strings}) {
+        std::vector<Note> kept;
+        for (Note n : song.tracks[part].notes) {
+            bool keep = true;
+            const uint32_t from = n.start > longest ? n.start - longest : 0;
+            auto t = std::lower_bound(melody.begin(), melody.end(), from,
+                                      [](const Note& m, uint32_t tick) { return m.start < tick; });
+            for (; keep && t != melody.end() && t->start < n.start + n.length; ++t) {
+                const int apart = ((t->key - n.key) % 12 + 12) % 12;
+                const uint32_t together =
+                    std::min(n.start + n.length, t->start + t->length) - std::max(n.start, t->start);
+                if ((apart != 1 && apart != 11) || t->start + t->length <= n.start || together <= eighth)
+                    continue;
+                if (t->start >= n.start + sixteenth)
+                    n.length = t->start - n.start;
+                else
+                    keep = false;
+            }
+            if (keep)
+                kept.push_back(n);
+        }
+        song.tracks[part].notes.swap(kept);
+    }
+}
+
+// Expression of every channel, for the dynamics of the sections.
+void expression(Song& song, uint32_t tick, int value)
+{
+    for (auto& track : song.tracks)
+        if (track.setsChannel)
+            track.controls.push_back({tick, 11, value});
+}
+
+int sectionLevel(const Section& s)
+{
+    switch (s.style) {
+    case Style::Intro:
+        return 108;
+    case Style::Verse:
+        return s.full ? 88 : 82;
+    case Style::Chorus:
+        return s.transpose ? 127 : (s.full ? 118 : 110);
+    case Style::Breakdown:
+        return 92;
+    case Style::Bridge:
+        return 96;
+    case Style::Outro:
+        return 114;
+    }
+    return 100;
 }
 
 } // namespace
@@ -629,21 +809,31 @@ Song composeAnthem()
     song.length = static_cast<uint32_t>(totalBars) * bar;
 
     //                  name            ch  program volume pan reverb
+    // The tune's organ up front; the chords of the organ, brass, trumpet and
+    // guitar 5 to 6 dB under where they were (volume acts as 40 log10).
     song.tracks = {
-        {"Organ", 0, 16, 100, 64, 50, true, {}},          {"Organ Chords", 1, 18, 74, 44, 40, true, {}},
-        {"Bass", 2, 34, 104, 64, 10, true, {}},           {"Guitar", 3, 29, 66, 92, 30, true, {}},
-        {"Brass", 4, 61, 84, 78, 45, true, {}},           {"Trumpet", 5, 56, 76, 52, 45, true, {}},
-        {"Strings", 6, 48, 68, 32, 60, true, {}},         {"Glockenspiel", 7, 9, 64, 86, 60, true, {}},
-        {"Timpani", 8, 47, 92, 64, 50, true, {}},         {"Kick and Snare", 9, 0, 110, 64, 25, true, {}},
-        {"Cymbals", 9, 0, 110, 64, 25, false, {}},        {"Percussion", 9, 0, 110, 64, 25, false, {}},
-        {"Orchestra Hits", 10, 55, 72, 64, 50, true, {}},
+        {"Organ", 0, 16, 110, 64, 50, true, {}, {}},
+        {"Organ Chords", 1, 18, 54, 44, 40, true, {}, {}},
+        {"Bass", 2, 34, 104, 64, 10, true, {}, {}},
+        {"Guitar", 3, 29, 48, 92, 30, true, {}, {}},
+        {"Brass", 4, 61, 61, 78, 45, true, {}, {}},
+        {"Trumpet", 5, 56, 55, 52, 45, true, {}, {}},
+        {"Strings", 6, 48, 60, 32, 60, true, {}, {}},
+        {"Glockenspiel", 7, 9, 64, 86, 60, true, {}, {}},
+        {"Timpani", 8, 47, 92, 64, 50, true, {}, {}},
+        {"Kick and Snare", 9, 0, 110, 64, 25, true, {}, {}},
+        {"Cymbals and Percussion", 9, 0, 110, 64, 25, false, {}, {}},
+        {"Orchestra Hits", 10, 55, 72, 64, 50, true, {}, {}},
+        {"Lead Layer", 11, 80, 58, 70, 40, true, {}, {}},
     };
 
     Arranger band(song);
     double organCentre = 64, brassCentre = 70, stringCentre = 70;
     uint32_t at = 0;
     std::vector<TuneNote> lastVerse, lastChorus;
-    for (const auto& s : sections) {
+    int fills = 0;
+    for (size_t index = 0; index < std::size(sections); ++index) {
+        const Section& s = sections[index];
         SectionPlan plan{
             s, at, static_cast<int>(split(s.chords, '|').size()), parseChords(s.chords, at, s.transpose), {}};
         if (s.tune) {
@@ -664,9 +854,21 @@ Song composeAnthem()
 
         arrangeTune(band, plan);
         arrangeHarmony(band, plan, organCentre, brassCentre, stringCentre);
-        arrangeDrums(band, plan);
-        at += static_cast<uint32_t>(plan.bars) * bar;
+        arrangeDrums(band, plan, fills);
+
+        // The section's level, and a swell over its last two bars into a chorus.
+        const int level = sectionLevel(s);
+        expression(song, at, level);
+        const uint32_t end = at + static_cast<uint32_t>(plan.bars) * bar;
+        if (index + 1 < std::size(sections) && sections[index + 1].style == Style::Chorus) {
+            const int target = sectionLevel(sections[index + 1]);
+            // The chorus itself arrives at its full level.
+            for (uint32_t step = 1; step < 16; ++step)
+                expression(song, end - 2 * bar + step * eighth, level + (target - level) * static_cast<int>(step) / 16);
+        }
+        at = end;
     }
+    clearClashes(song);
     return song;
 }
 

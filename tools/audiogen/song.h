@@ -15,6 +15,13 @@ struct Note {
     int velocity = 100;
 };
 
+// A controller change (expression for the dynamics).
+struct Control {
+    uint32_t tick = 0;
+    int controller = 11;
+    int value = 127;
+};
+
 struct SongTrack {
     std::string name;
     int channel = 0;
@@ -24,6 +31,7 @@ struct SongTrack {
     int reverb = 40;
     bool setsChannel = true; // the first track of a channel sets its program and mix
     std::vector<Note> notes;
+    std::vector<Control> controls;
 };
 
 struct Song {

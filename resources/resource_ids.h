@@ -47,6 +47,8 @@ enum PaletteId : int {
     // 142..149: the other eight match palettes
 };
 inline constexpr int matchPalettes[9] = {139, 142, 143, 144, 145, 146, 147, 148, 149};
+inline constexpr int FirstPaletteId = 139;
+inline constexpr int LastPaletteId = 149;
 
 // WAVE: the sound effects, in the order the game loads them.
 enum SoundId : int {

@@ -1,6 +1,7 @@
 // puckvale-assetgen RESOURCE_DIR: draws the game's images and palettes and
 // writes them as RESOURCE_DIR/rcdata/<id> ("pxm/rle" image sets) and
 // RESOURCE_DIR/bitmap/<id> (palette bitmaps). Same bytes on every run.
+#include "resources/resource_ids.h"
 #include "tools/assetgen/artwork.h"
 #include "tools/assetgen/palette_plan.h"
 #include "tools/embed/resource_files.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    for (int id = 139; id <= 149; ++id)
+    for (int id = resources::FirstPaletteId; id <= resources::LastPaletteId; ++id)
         if (!resourcefiles::write(root, "bitmap", id, assetgen::paletteBitmap(assetgen::paletteOfResource(id)))) {
             std::fprintf(stderr, "puckvale-assetgen: cannot write palette %d\n", id);
             return 1;

@@ -7,6 +7,9 @@
 #include <array>
 
 namespace audiogen {
+
+using namespace resources;
+
 namespace {
 
 using Signal = std::vector<double>;
@@ -152,7 +155,7 @@ Signal murmurBed(double rate, size_t length, uint32_t seed, double low, double h
 Signal crowd(double rate)
 {
     const size_t length = 36001, fade = 4000, total = length + fade;
-    Signal voices = babble(rate, total, 18, 362, 100, 240, false);
+    Signal voices = babble(rate, total, 18, CrowdAmbience, 100, 240, false);
     Signal bed = murmurBed(rate, total, 3620, 450, 1100);
     Noise noise(3621);
     Biquad rumbleLow = Biquad::lowPass(rate, 120, 0.7), rumbleLower = Biquad::lowPass(rate, 120, 0.7);
@@ -209,7 +212,7 @@ Signal goal(double rate)
     double phases[3] = {0, 0.3, 0.6};
     Biquad body = Biquad::bandPass(rate, 650, 0.8);
     Biquad soften = Biquad::lowPass(rate, 2300, 0.7);
-    Signal cheer = babble(rate, out.size(), 16, 363, 190, 360, true);
+    Signal cheer = babble(rate, out.size(), 16, GoalHorn, 190, 360, true);
     Signal roar = murmurBed(rate, out.size(), 3630, 900, 1800);
     Signal hands = claps(rate, out.size(), 14, 3631);
     for (size_t i = 0; i < out.size(); ++i) {
@@ -236,7 +239,7 @@ Signal goal(double rate)
 Signal boardsBump(double rate)
 {
     Signal out = silence(rate, 0.4);
-    Noise noise(364);
+    Noise noise(PlayerHitsBoards);
     Biquad slapLow = Biquad::highPass(rate, 200, 0.7), slapHigh = Biquad::lowPass(rate, 800, 0.7);
     Biquad slapBody = Biquad::bandPass(rate, 420, 0.8);
     Biquad glass[3] = {Biquad::bandPass(rate, 1900, 10), Biquad::bandPass(rate, 2650, 14),
@@ -284,7 +287,7 @@ Signal bottleChime(double rate)
 Signal slapShot(double rate)
 {
     Signal out = silence(rate, 0.3);
-    Noise noise(366);
+    Noise noise(ShotCrack);
     SweptBandPass hiss(0.5);
     Biquad bright = Biquad::highPass(rate, 1200, 0.7);
     Biquad wood = Biquad::bandPass(rate, 850, 1.2), thump = Biquad::lowPass(rate, 300, 0.7);
@@ -306,7 +309,7 @@ Signal slapShot(double rate)
 Signal brakeScrape(double rate)
 {
     Signal out = silence(rate, 0.55);
-    Noise noise(367);
+    Noise noise(BrakeScrape);
     SweptBandPass scrape(0.45);
     Biquad spray = Biquad::bandPass(rate, 1400, 1);
     Biquad crackle = Biquad::highPass(rate, 2500, 0.7);
@@ -329,7 +332,7 @@ Signal brakeScrape(double rate)
 Signal tackle(double rate)
 {
     Signal out = silence(rate, 0.38);
-    Noise noise(368);
+    Noise noise(TackleThump);
     Biquad smack = Biquad::bandPass(rate, 500, 0.8), crack = Biquad::bandPass(rate, 1400, 1.2);
     Biquad f1 = Biquad::bandPass(rate, 640, 4), f2 = Biquad::bandPass(rate, 1190, 6);
     Biquad f3 = Biquad::bandPass(rate, 2390, 8), glottis = Biquad::lowPass(rate, 900, 0.7);
@@ -387,7 +390,7 @@ Signal periodSiren(double rate)
 Signal whistle(double rate)
 {
     Signal out = silence(rate, 0.75);
-    Noise noise(370);
+    Noise noise(AttackOverWhistle);
     Biquad air = Biquad::bandPass(rate, 2350, 6), hiss = Biquad::bandPass(rate, 1200, 1.5);
     double phase = 0;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -406,7 +409,7 @@ Signal whistle(double rate)
 Signal puckKnock(double rate)
 {
     Signal out = silence(rate, 0.25);
-    Noise noise(377);
+    Noise noise(PuckHitsBoards);
     Biquad click = Biquad::highPass(rate, 2000, 0.7);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i, rate);
@@ -425,7 +428,7 @@ Signal puckKnock(double rate)
 
 uint32_t effectRate(int id)
 {
-    return id == 363 || id == 370 ? 6000 : 8000;
+    return id == GoalHorn || id == AttackOverWhistle ? 6000 : 8000;
 }
 
 std::vector<double> synthesizeEffect(int id)
@@ -433,46 +436,46 @@ std::vector<double> synthesizeEffect(int id)
     const double rate = effectRate(id);
     Signal signal;
     switch (id) {
-    case 362:
+    case CrowdAmbience:
         signal = crowd(rate);
         break;
-    case 363:
+    case GoalHorn:
         signal = goal(rate);
         break;
-    case 364:
+    case PlayerHitsBoards:
         signal = boardsBump(rate);
         break;
-    case 365:
+    case BottlePickup:
         signal = bottleChime(rate);
         break;
-    case 366:
+    case ShotCrack:
         signal = slapShot(rate);
         break;
-    case 367:
+    case BrakeScrape:
         signal = brakeScrape(rate);
         break;
-    case 368:
+    case TackleThump:
         signal = tackle(rate);
         break;
-    case 369:
+    case PeriodSiren:
         signal = periodSiren(rate);
         break;
-    case 370:
+    case AttackOverWhistle:
         signal = whistle(rate);
         break;
-    case 377:
+    case PuckHitsBoards:
         signal = puckKnock(rate);
         break;
     default:
         return {};
     }
-    if (id == 362) {
+    if (id == CrowdAmbience) {
         matchLoudness(signal, rate, effectLevel * crowdBelowEffects, 0.95, true);
         return signal;
     }
     matchLoudness(signal, rate, effectLevel, 0.95);
     // No silent tail, which would keep a copy busy; the goal keeps its length.
-    if (id != 363) {
+    if (id != GoalHorn) {
         size_t end = signal.size();
         while (end > static_cast<size_t>(rate * 0.15) && std::abs(signal[end - 1]) < 1.5 / 127)
             --end;
@@ -490,7 +493,7 @@ std::vector<uint8_t> effectWave(int id)
     std::vector<double> signal = synthesizeEffect(id);
     if (signal.empty())
         return {};
-    return makeWave(toUnsigned8(signal), effectRate(id), id == 362 || id == 363);
+    return makeWave(toUnsigned8(signal), effectRate(id), id == CrowdAmbience || id == GoalHorn);
 }
 
 } // namespace audiogen

@@ -1,12 +1,14 @@
 // The ten sound effects of the game, synthesised: mono, 8-bit unsigned PCM.
 #pragma once
 
+#include "resources/resource_ids.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace audiogen {
 
-inline constexpr int effectIds[10] = {362, 363, 364, 365, 366, 367, 368, 369, 370, 377};
+inline constexpr const int (&effectIds)[10] = resources::soundIds;
 
 // How loud the effects are heard: the A-weighted level of each one-shot's
 // loudest 125 ms, and the crowd's over its whole loop, 7.5 dB under that.

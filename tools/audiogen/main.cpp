@@ -1,5 +1,6 @@
 // puckvale-audiogen RESOURCE_DIR: writes the ten sound effects as
-// RESOURCE_DIR/wave/<id> and the song as RESOURCE_DIR/rcdata/271.
+// RESOURCE_DIR/wave/<id> and the song as RESOURCE_DIR/rcdata/<MusicId>.
+#include "resources/resource_ids.h"
 #include "tools/audiogen/effects.h"
 #include "tools/audiogen/song.h"
 #include "tools/embed/resource_files.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!resourcefiles::write(root, "rcdata", 271, audiogen::writeMidiFile(audiogen::composeAnthem()))) {
+    if (!resourcefiles::write(root, "rcdata", resources::MusicId, audiogen::writeMidiFile(audiogen::composeAnthem()))) {
         std::fprintf(stderr, "puckvale-audiogen: cannot write the song\n");
         return 1;
     }

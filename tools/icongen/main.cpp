@@ -2,6 +2,7 @@
 // every size, as PNG resources RESOURCE_DIR/rcdata/341... (smallest first),
 // which the window shows, and as ICON_DIR/hicolor/<n>x<n>/apps/APP_ID.png,
 // which the install rule copies into the desktop's icon theme.
+#include "resources/resource_ids.h"
 #include "tools/assetgen/icon.h"
 #include "tools/embed/resource_files.h"
 #include "tools/png/png_writer.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FirstIconResource = 341;
+constexpr int FirstIconResource = resources::IconGroupId;
 
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes)
 {

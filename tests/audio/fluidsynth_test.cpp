@@ -1,6 +1,6 @@
 #include "audio/music_player.h"
-#include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/audio_mixer.h"
+#include "platform/fluidsynth/fluidsynth_midi.h"
 #include "tools/audiogen/song.h"
 
 #include <cmath>

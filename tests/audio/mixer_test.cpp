@@ -1,7 +1,7 @@
 #include "audio/sound_device.h"
 #include "audio/sound_effect.h"
-#include "platform/resources.h"
 #include "platform/audio_mixer.h"
+#include "platform/resources.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_sound.h"
 #include "tests/audio/spectrum.h"

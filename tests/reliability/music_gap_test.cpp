@@ -1,8 +1,8 @@
 // A song whose events lie further apart than an int counts samples must
 // still play: the note before the gap sounds and the mixer keeps returning.
 #include "audio/music_player.h"
-#include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/audio_mixer.h"
+#include "platform/fluidsynth/fluidsynth_midi.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

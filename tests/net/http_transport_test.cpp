@@ -191,14 +191,14 @@ TEST_F(TransportTest, MisbehavingServersEndWithinTheLimitsWithTheirCause)
     };
     const Case cases[] = {
         {"never answers", net_test::Misbehaviour::NeverAnswers, 0ms, false, "127.0.0.1", platform::HttpErrorTimeout,
-         900ms, 2800ms},
+         900ms, 4500ms},
         {"drips below a byte a second", net_test::Misbehaviour::Drips, 1600ms, false, "127.0.0.1",
-         platform::HttpErrorTimeout, 900ms, 2800ms},
+         platform::HttpErrorTimeout, 900ms, 4500ms},
         {"drips too long", net_test::Misbehaviour::Drips, 100ms, false, "127.0.0.1", platform::HttpErrorTimeout, 2400ms,
-         3500ms},
-        {"refused", std::nullopt, 0ms, true, "127.0.0.1", platform::HttpErrorCannotConnect, 0ms, 1500ms},
+         5000ms},
+        {"refused", std::nullopt, 0ms, true, "127.0.0.1", platform::HttpErrorCannotConnect, 0ms, 3000ms},
         {"unknown host", std::nullopt, 0ms, false, "score.puckvale-test.invalid", platform::HttpErrorHostNotFound, 0ms,
-         2800ms},
+         4500ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,9 @@
 // Dialogs over Qt Widgets: a QDialog with fixed geometry converted from
-// dialog units (MS Sans Serif 8 pt: 4 horizontal units are 6 pixels, 8
-// vertical units 13), run by QDialog::exec, a nested modal loop as the
-// Windows dialog manager's. Each control's object name is its id in decimal,
-// so tests can find it.
+// dialog units, which follow the dialog's font (a horizontal unit is a
+// quarter of its average character width, a vertical unit an eighth of its
+// height), run by QDialog::exec, a nested modal loop as the Windows dialog
+// manager's. Each control's object name is its id in decimal, so tests can
+// find it.
 #pragma once
 
 #include "platform/dialog.h"
@@ -10,9 +11,6 @@
 class QWidget;
 
 namespace platform {
-
-int dialogUnitsToPixelsX(int units);
-int dialogUnitsToPixelsY(int units);
 
 class QtDialogSystem final : public DialogSystem {
 public:

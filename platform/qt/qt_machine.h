@@ -1,3 +1,5 @@
+// The machine identity over Qt: a new GUID, the kernel version, the processor
+// architecture and the program's own file.
 #pragma once
 
 #include "platform/machine.h"

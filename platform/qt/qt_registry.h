@@ -1,3 +1,4 @@
+// The settings store over QSettings: one INI file in the user's config folder.
 #pragma once
 
 #include "platform/registry.h"

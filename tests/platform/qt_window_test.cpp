@@ -346,6 +346,14 @@ TEST_F(QtWindowTest, KeysOfAnotherWindowNeverReachTheGame)
     EXPECT_EQ(qt->asyncKeyState(platform::KeyEnter), 0);
     QCoreApplication::sendEvent(qt->surface(), &enter);
     EXPECT_NE(qt->asyncKeyState(platform::KeyEnter), 0);
+
+    // Held in the game, let go in the other window: no longer held.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(qt->surface(), &left);
+    qt->asyncKeyState(platform::KeyLeft);
+    QCoreApplication::sendEvent(&dialog, &leftUp);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeyLeft), 0);
 }
 
 TEST_F(QtWindowTest, ControllerKeysJoinTheKeyboardsKeyState)

@@ -724,10 +724,11 @@ bool QtWindow::filterKey(QObject* watched, QKeyEvent* event)
 {
     bool press = event->type() == QEvent::KeyPress;
     int qtKey = event->key();
-    // Keys pressed in a dialog, a message box or a drop-down menu are theirs
-    // alone: the game never hears them. A key let go there (held in the game
+    // Keys pressed in a dialog, a message box, a drop-down menu or the menu
+    // bar walked with the keyboard are theirs alone: the game never hears them. A key let go there (held in the game
     // while a menu opened, say) no longer holds anything in the game either.
-    if (!belongsToFrame(watched)) {
+    bool inMenuBar = qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+    if (!belongsToFrame(watched) || inMenuBar) {
         if (int code = keyCodeFor(qtKey); code && !press && !event->isAutoRepeat())
             keys_[code].down = false;
         return false;

@@ -347,6 +347,14 @@ TEST_F(QtWindowTest, KeysOfAnotherWindowNeverReachTheGame)
     QCoreApplication::sendEvent(qt->surface(), &enter);
     EXPECT_NE(qt->asyncKeyState(platform::KeyEnter), 0);
 
+    // The menu bar walked with the keyboard takes the arrows itself.
+    QMenuBar* menuBar = qt->frame()->menuBar();
+    menuBar->setFocus(Qt::MenuBarFocusReason);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar, &right);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeyRight), 0);
+    qt->focusMain();
+
     // Held in the game, let go in the other window: no longer held.
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);

@@ -722,12 +722,17 @@ void QtWindow::askForFullScreen()
 
 bool QtWindow::filterKey(QObject* watched, QKeyEvent* event)
 {
-    // Keys pressed or released in a dialog, a message box or a menu are
-    // theirs alone: the game never hears them.
-    if (!belongsToFrame(watched))
-        return false;
     bool press = event->type() == QEvent::KeyPress;
     int qtKey = event->key();
+    // Keys pressed in a dialog, a message box, a drop-down menu or the menu
+    // bar walked with the keyboard are theirs alone: the game never hears them. A key let go there (held in the game
+    // while a menu opened, say) no longer holds anything in the game either.
+    bool inMenuBar = qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+    if (!belongsToFrame(watched) || inMenuBar) {
+        if (int code = keyCodeFor(qtKey); code && !press && !event->isAutoRepeat())
+            keys_[code].down = false;
+        return false;
+    }
     bool enter = qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
     if (qtKey == Qt::Key_F11 || (enter && (event->modifiers() & Qt::AltModifier))) {
         if (press && !event->isAutoRepeat())

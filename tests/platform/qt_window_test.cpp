@@ -346,6 +346,22 @@ TEST_F(QtWindowTest, KeysOfAnotherWindowNeverReachTheGame)
     EXPECT_EQ(qt->asyncKeyState(platform::KeyEnter), 0);
     QCoreApplication::sendEvent(qt->surface(), &enter);
     EXPECT_NE(qt->asyncKeyState(platform::KeyEnter), 0);
+
+    // The menu bar walked with the keyboard takes the arrows itself.
+    QMenuBar* menuBar = qt->frame()->menuBar();
+    menuBar->setFocus(Qt::MenuBarFocusReason);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar, &right);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeyRight), 0);
+    qt->focusMain();
+
+    // Held in the game, let go in the other window: no longer held.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(qt->surface(), &left);
+    qt->asyncKeyState(platform::KeyLeft);
+    QCoreApplication::sendEvent(&dialog, &leftUp);
+    EXPECT_EQ(qt->asyncKeyState(platform::KeyLeft), 0);
 }
 
 TEST_F(QtWindowTest, ControllerKeysJoinTheKeyboardsKeyState)

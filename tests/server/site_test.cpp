@@ -335,3 +335,25 @@ TEST(PagesTest, SendGameVersionAndLibraryPages)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RateLimiterTest, RefillsSteadilyPerActionAndAddress)
+{
+    server::RateLimiter limiter(60);
+    auto t0 = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+    int allowed = 0;
+    while (allowed < 100 && limiter.allow("post", "10.0.0.1", t0))
+        ++allowed;
+    EXPECT_EQ(allowed, 60);
+    EXPECT_TRUE(limiter.allow("signup", "10.0.0.1", t0));
+    EXPECT_TRUE(limiter.allow("post", "10.0.0.2", t0));
+    EXPECT_TRUE(limiter.allow("post", "10.0.0.1", t0 + std::chrono::seconds(1)));
+    EXPECT_FALSE(limiter.allow("post", "10.0.0.1", t0 + std::chrono::seconds(1)));
+    allowed = 0;
+    while (allowed < 100 && limiter.allow("post", "10.0.0.1", t0 + std::chrono::hours(5)))
+        ++allowed;
+    EXPECT_EQ(allowed, 60); // a long pause refills the budget, no further
+}
+
+} // namespace

@@ -152,6 +152,10 @@ std::unique_ptr<Database> openPostgresDatabase(const std::string& conninfo, int 
                           (host ? host : "") + " port " + PQport(c->conn);
         }
         c->plain("SET client_min_messages = warning");
+        // Every statement here has one good plan whatever its values; planning
+        // a leaderboard's fourteen lists anew each time would cost more than
+        // running them.
+        c->plain("SET plan_cache_mode = force_generic_plan");
         pool.push_back(std::move(c));
     }
     return std::make_unique<PostgresDatabase>(std::move(pool), description);

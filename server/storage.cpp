@@ -219,9 +219,12 @@ bool Storage::addScore(const ScoreEntry& entry)
 
 bool Storage::addScores(const std::vector<ScoreEntry>& entries)
 {
-    return database_->transaction([&](SqlConnection& c) {
+    bool stored = database_->transaction([&](SqlConnection& c) {
         return std::all_of(entries.begin(), entries.end(), [&](const ScoreEntry& e) { return insertScore(c, e); });
     });
+    // After a large import the planner's statistics are stale until the
+    // database gets round to them; a leaderboard must not wait for that.
+    return stored && database_->transaction([](SqlConnection& c) { return c.run("ANALYZE").ok; });
 }
 
 std::vector<BoardEntry> Storage::board(const std::string& board, int limit)

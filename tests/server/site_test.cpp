@@ -357,3 +357,29 @@ TEST(RateLimiterTest, RefillsSteadilyPerActionAndAddress)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostileInputTest, NoPageEchoesMarkupOrFails)
+{
+    TestSite site;
+    ASSERT_TRUE(site.failure.empty()) << site.failure;
+    const std::string hostile = "%3Cscript%3Ealert(1)%3C/script%3E%22%27";
+    std::string query = "?";
+    for (const char* name : {"mail", "token", "gameid", "from", "to", "email", "lang", "button", "limit", "loginname",
+                             "loginpassword", "computerid", "failed"})
+        query += std::string(name) + "=" + hostile + "&";
+    for (const char* path :
+         {"/", "/api/leaderboard", "/signup", "/user/default.asp", "/getpass.asp", "/reset", "/version.asp", "/dll/",
+          "/sendgamefromgame.asp", "/redirect.asp", "/r0005.asp", "/%3Cscript%3E"}) {
+        auto result = site.client().Get((path + query).c_str());
+        ASSERT_TRUE(result) << path;
+        EXPECT_LT(result->status, 500) << path;
+        EXPECT_EQ(result->body.find("<script"), std::string::npos) << path;
+        for (const auto& [header, value] : result->headers)
+            EXPECT_EQ(value.find("<script"), std::string::npos) << path << " " << header;
+    }
+    EXPECT_EQ(site.client().Get("/")->status, 200);
+}
+
+} // namespace

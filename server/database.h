@@ -38,6 +38,9 @@ public:
     // Runs work in one transaction; commits when it returns true, else rolls
     // back. False when the work failed or the commit did.
     virtual bool transaction(const std::function<bool(SqlConnection&)>& work) = 0;
+    // For work of one reading statement: runs without a transaction of its
+    // own, which saves PostgreSQL two round trips.
+    virtual bool read(const std::function<bool(SqlConnection&)>& work) { return transaction(work); }
 };
 
 // A file name, or a postgresql:// / postgres:// address or a libpq

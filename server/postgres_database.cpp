@@ -83,12 +83,6 @@ public:
     bool transaction(const std::function<bool(SqlConnection&)>& work) override
     {
         PgConnection* c = take();
-        if (PQstatus(c->conn) != CONNECTION_OK) {
-            // The server went away and came back: a fresh session needs its
-            // statements prepared again.
-            PQreset(c->conn);
-            c->statementNames.clear();
-        }
         bool ok = c->plain("BEGIN");
         if (ok && !work(*c))
             ok = false;
@@ -97,13 +91,30 @@ public:
         return ok;
     }
 
+    bool read(const std::function<bool(SqlConnection&)>& work) override
+    {
+        PgConnection* c = take();
+        bool ok = work(*c);
+        give(c);
+        return ok;
+    }
+
 private:
     PgConnection* take()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        available_.wait(lock, [this] { return !idle_.empty(); });
-        PgConnection* c = idle_.back();
-        idle_.pop_back();
+        PgConnection* c = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            available_.wait(lock, [this] { return !idle_.empty(); });
+            c = idle_.back();
+            idle_.pop_back();
+        }
+        if (PQstatus(c->conn) != CONNECTION_OK) {
+            // The server went away and came back: a fresh session needs its
+            // statements prepared again.
+            PQreset(c->conn);
+            c->statementNames.clear();
+        }
         return c;
     }
     void give(PgConnection* c)
@@ -141,6 +152,10 @@ std::unique_ptr<Database> openPostgresDatabase(const std::string& conninfo, int 
                           (host ? host : "") + " port " + PQport(c->conn);
         }
         c->plain("SET client_min_messages = warning");
+        // Every statement here has one good plan whatever its values; planning
+        // a leaderboard's fourteen lists anew each time would cost more than
+        // running them.
+        c->plain("SET plan_cache_mode = force_generic_plan");
         pool.push_back(std::move(c));
     }
     return std::make_unique<PostgresDatabase>(std::move(pool), description);

@@ -116,7 +116,7 @@ bool Storage::migrate(std::string& error)
 int Storage::schemaVersion()
 {
     int version = -1;
-    database_->transaction([&](SqlConnection& c) {
+    database_->read([&](SqlConnection& c) {
         SqlResult r = c.run("SELECT version FROM schema_version");
         if (r.ok && !r.rows.empty())
             version = static_cast<int>(asInteger(r.rows[0][0]));
@@ -152,7 +152,7 @@ namespace {
 Found readUser(Database& database, const std::string& sql, const SqlValue& key, User& user)
 {
     Found found = Found::Failed;
-    database.transaction([&](SqlConnection& c) {
+    database.read([&](SqlConnection& c) {
         SqlResult r = c.run(sql, {key});
         if (!r.ok)
             return false;
@@ -219,9 +219,12 @@ bool Storage::addScore(const ScoreEntry& entry)
 
 bool Storage::addScores(const std::vector<ScoreEntry>& entries)
 {
-    return database_->transaction([&](SqlConnection& c) {
+    bool stored = database_->transaction([&](SqlConnection& c) {
         return std::all_of(entries.begin(), entries.end(), [&](const ScoreEntry& e) { return insertScore(c, e); });
     });
+    // After a large import the planner's statistics are stale until the
+    // database gets round to them; a leaderboard must not wait for that.
+    return stored && database_->transaction([](SqlConnection& c) { return c.run("ANALYZE").ok; });
 }
 
 std::vector<BoardEntry> Storage::board(const std::string& board, int limit)
@@ -231,18 +234,30 @@ std::vector<BoardEntry> Storage::board(const std::string& board, int limit)
 
 std::vector<std::vector<BoardEntry>> Storage::boards(const std::vector<std::string>& names, int limit)
 {
+    // One statement for them all: each board is its own index range, joined
+    // by UNION ALL, so a page costs one round trip.
+    std::string sql;
+    std::vector<SqlValue> values;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string board = "$" + std::to_string(i + 1);
+        std::string limitValue = "$" + std::to_string(names.size() + 1);
+        sql +=
+            std::string(i ? " UNION ALL " : "") + "SELECT * FROM (SELECT " + std::to_string(i) +
+            " AS list, u.email, b.score, b.scored_at FROM bests b JOIN users u ON u.id = b.user_id WHERE b.board = " +
+            board + " ORDER BY b.score DESC, b.scored_at, b.user_id LIMIT " + limitValue + ") AS board" +
+            std::to_string(i);
+        values.emplace_back(names[i]);
+    }
+    values.emplace_back(static_cast<int64_t>(limit));
     std::vector<std::vector<BoardEntry>> lists(names.size());
-    database_->transaction([&](SqlConnection& c) {
-        for (size_t i = 0; i < names.size(); ++i) {
-            SqlResult r = c.run("SELECT u.email, b.score, b.scored_at FROM bests b JOIN users u ON u.id = b.user_id"
-                                " WHERE b.board = $1 ORDER BY b.score DESC, b.scored_at, b.user_id LIMIT $2",
-                                {names[i], static_cast<int64_t>(limit)});
-            if (!r.ok)
-                return false;
-            for (const SqlRow& row : r.rows)
-                lists[i].push_back({row[0], asInteger(row[1]), asInteger(row[2])});
+    database_->read([&](SqlConnection& c) {
+        SqlResult r = c.run(sql, values);
+        for (const SqlRow& row : r.rows) {
+            size_t list = static_cast<size_t>(asInteger(row[0]));
+            if (list < lists.size())
+                lists[list].push_back({row[1], asInteger(row[2]), asInteger(row[3])});
         }
-        return true;
+        return r.ok;
     });
     return lists;
 }
@@ -250,7 +265,7 @@ std::vector<std::vector<BoardEntry>> Storage::boards(const std::vector<std::stri
 std::vector<UserScore> Storage::userScores(int64_t userId, int limit)
 {
     std::vector<UserScore> scores;
-    database_->transaction([&](SqlConnection& c) {
+    database_->read([&](SqlConnection& c) {
         SqlResult r = c.run("SELECT score, team, flags, created_at FROM scores WHERE user_id = $1"
                             " ORDER BY created_at DESC, id DESC LIMIT $2",
                             {userId, static_cast<int64_t>(limit)});
@@ -265,7 +280,7 @@ std::vector<UserScore> Storage::userScores(int64_t userId, int limit)
 int64_t Storage::scoreCount()
 {
     int64_t count = -1;
-    database_->transaction([&](SqlConnection& c) {
+    database_->read([&](SqlConnection& c) {
         SqlResult r = c.run("SELECT COUNT(*) FROM scores");
         if (r.ok && !r.rows.empty())
             count = asInteger(r.rows[0][0]);
@@ -287,7 +302,7 @@ bool Storage::createSession(const std::string& tokenHash, int64_t userId, int64_
 Found Storage::sessionUser(const std::string& tokenHash, int64_t now, int64_t& userId)
 {
     Found found = Found::Failed;
-    database_->transaction([&](SqlConnection& c) {
+    database_->read([&](SqlConnection& c) {
         SqlResult r = c.run("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {tokenHash, now});
         if (!r.ok)
             return false;
@@ -345,7 +360,7 @@ bool Storage::addToOutbox(const std::string& kind, const std::string& recipient,
 std::vector<OutboxMessage> Storage::outbox()
 {
     std::vector<OutboxMessage> messages;
-    database_->transaction([&](SqlConnection& c) {
+    database_->read([&](SqlConnection& c) {
         SqlResult r = c.run("SELECT id, kind, recipient, subject, body, created_at FROM outbox ORDER BY id");
         for (const SqlRow& row : r.rows)
             messages.push_back({asInteger(row[0]), row[1], row[2], row[3], row[4], asInteger(row[5])});
@@ -368,7 +383,7 @@ bool Storage::countClick(const std::string& button)
 int64_t Storage::clicks(const std::string& button)
 {
     int64_t count = 0;
-    database_->transaction([&](SqlConnection& c) {
+    database_->read([&](SqlConnection& c) {
         SqlResult r = c.run("SELECT count FROM clicks WHERE button = $1", {button});
         if (r.ok && !r.rows.empty())
             count = asInteger(r.rows[0][0]);

@@ -335,3 +335,51 @@ TEST(PagesTest, SendGameVersionAndLibraryPages)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RateLimiterTest, RefillsSteadilyPerActionAndAddress)
+{
+    server::RateLimiter limiter(60);
+    auto t0 = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+    int allowed = 0;
+    while (allowed < 100 && limiter.allow("post", "10.0.0.1", t0))
+        ++allowed;
+    EXPECT_EQ(allowed, 60);
+    EXPECT_TRUE(limiter.allow("signup", "10.0.0.1", t0));
+    EXPECT_TRUE(limiter.allow("post", "10.0.0.2", t0));
+    EXPECT_TRUE(limiter.allow("post", "10.0.0.1", t0 + std::chrono::seconds(1)));
+    EXPECT_FALSE(limiter.allow("post", "10.0.0.1", t0 + std::chrono::seconds(1)));
+    allowed = 0;
+    while (allowed < 100 && limiter.allow("post", "10.0.0.1", t0 + std::chrono::hours(5)))
+        ++allowed;
+    EXPECT_EQ(allowed, 60); // a long pause refills the budget, no further
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostileInputTest, NoPageEchoesMarkupOrFails)
+{
+    TestSite site;
+    ASSERT_TRUE(site.failure.empty()) << site.failure;
+    const std::string hostile = "%3Cscript%3Ealert(1)%3C/script%3E%22%27";
+    std::string query = "?";
+    for (const char* name : {"mail", "token", "gameid", "from", "to", "email", "lang", "button", "limit", "loginname",
+                             "loginpassword", "computerid", "failed"})
+        query += std::string(name) + "=" + hostile + "&";
+    for (const char* path :
+         {"/", "/api/leaderboard", "/signup", "/user/default.asp", "/getpass.asp", "/reset", "/version.asp", "/dll/",
+          "/sendgamefromgame.asp", "/redirect.asp", "/r0005.asp", "/%3Cscript%3E"}) {
+        auto result = site.client().Get((path + query).c_str());
+        ASSERT_TRUE(result) << path;
+        EXPECT_LT(result->status, 500) << path;
+        EXPECT_EQ(result->body.find("<script"), std::string::npos) << path;
+        for (const auto& [header, value] : result->headers)
+            EXPECT_EQ(value.find("<script"), std::string::npos) << path << " " << header;
+    }
+    EXPECT_EQ(site.client().Get("/")->status, 200);
+}
+
+} // namespace

@@ -107,7 +107,7 @@ TEST_P(StorageTest, BoardsKeepEachPlayersBestCleanScore)
     EXPECT_EQ(mine[2].score, 700);
 }
 
-TEST_P(StorageTest, WeeksRunMondayToSundayUtc)
+TEST(StorageBoardsTest, WeeksRunMondayToSundayUtc)
 {
     EXPECT_EQ(server::weekBoard(Monday), "week:2026-12-07");
     EXPECT_EQ(server::weekBoard(Monday + 7 * 86400 - 1), "week:2026-12-07");

@@ -38,11 +38,14 @@ find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   puckvale_missing("GoogleTest" "libgtest-dev libgmock-dev")
 endif()
-# The test folders import it themselves; here only its presence is checked.
-pkg_check_modules(PUCKVALE_HTTPLIB_CHECK QUIET cpp-httplib)
-if(NOT PUCKVALE_HTTPLIB_CHECK_FOUND)
-  puckvale_missing("cpp-httplib" libcpp-httplib-dev)
-endif()
+puckvale_require_pkg(SAMPLERATE samplerate libsamplerate0-dev)
+find_package(Threads REQUIRED)
+
+# The score server and the tests' servers.
+puckvale_require_pkg(HTTPLIB cpp-httplib libcpp-httplib-dev)
+puckvale_require_pkg(SQLITE3 sqlite3 libsqlite3-dev)
+puckvale_require_pkg(LIBPQ libpq libpq-dev)
+puckvale_require_pkg(SODIUM libsodium libsodium-dev)
 
 if(PUCKVALE_BENCH)
   find_package(benchmark QUIET)

@@ -6,12 +6,14 @@
 #include "platform/curl/curl_http.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/qt/qt_install.h"
+#include "platform/qt/qt_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "resources/embedded.h"
 
 int main()
 {
     platform::installQtWindowSystem();
+    platform::installQtQuitOnSignals();
     platform::installQtRegistry();
     platform::installQtShell();
     platform::installQtMachine();

@@ -44,9 +44,9 @@ int main(int argc, char** argv)
             return usage(("unknown or out-of-range option " + arg).c_str());
     }
     soak::Report report = soak::run(options);
-    std::printf("frames %llu, seeds %u, games %u, face-offs checked %u, goals %u, games over %u\n",
+    std::printf("frames %llu, seeds %u, games %u, face-offs checked %u, goals %u, attacks lost %u, games over %u\n",
                 static_cast<unsigned long long>(report.frames), report.seeds, report.games, report.faceOffs,
-                report.goals, report.gamesOver);
+                report.goals, report.attacksLost, report.gamesOver);
     std::printf("heap at the second simulation %lld bytes, largest growth after it %lld bytes\n",
                 static_cast<long long>(report.memoryAtSecondSeed), static_cast<long long>(report.memoryGrowth));
     std::printf("findings %llu\n", static_cast<unsigned long long>(report.findingCount));

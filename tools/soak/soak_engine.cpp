@@ -1,5 +1,6 @@
 #include "tools/soak/soak_engine.h"
 
+#include "audio/sound_effect.h"
 #include "game/goalie.h"
 #include "game/hockey_game.h"
 #include "game/monster.h"
@@ -8,6 +9,7 @@
 #include "game/snapshot.h"
 #include "tools/sim/sim_engine.h"
 
+#include <algorithm>
 #include <malloc.h>
 #include <map>
 #include <random>
@@ -82,11 +84,16 @@ public:
                 fail("period " + std::to_string(s.period) + " outside 1-3");
             checkActorsInRink(game);
             checkFaceOff(game, s);
+            checkOneSirenPerPeriod(s);
+        } else {
+            lastSiren_ = {-1, -1};
         }
         if (s.screen == game::MatchScreen && previous_.screen != game::MatchScreen)
             ++report_.games;
         if (s.goals > previous_.goals && s.screen == previous_.screen)
             ++report_.goals;
+        if (s.attackOver && !previous_.attackOver)
+            ++report_.attacksLost;
         if (s.screen == game::GameOverScreen && previous_.screen != game::GameOverScreen)
             ++report_.gamesOver;
         previous_ = s;
@@ -134,10 +141,25 @@ private:
             return;
         ++report_.faceOffs;
         const int32_t actors = game.drawList().size();
-        auto [it, first] = actorsByMatch_.emplace(s.match, actors);
+        // A face-off can come in the frame the match ends, which already
+        // counts the next match.
+        const int32_t match = s.matchOver ? s.match - 1 : s.match;
+        auto [it, first] = actorsByMatch_.emplace(match, actors);
         if (!first && it->second != actors)
             fail("face-off left " + std::to_string(actors) + " actors, " + std::to_string(it->second) +
-                 " before in match " + std::to_string(s.match));
+                 " before in match " + std::to_string(match));
+    }
+
+    void checkOneSirenPerPeriod(const game::GameSnapshot& s)
+    {
+        const auto siren = static_cast<int32_t>(audio::PeriodSiren);
+        if (std::find(s.effects.begin(), s.effects.end(), siren) == s.effects.end())
+            return;
+        const std::pair<int32_t, int32_t> period{s.matchOver ? s.match - 1 : s.match, s.period};
+        if (period == lastSiren_)
+            fail("a second siren in period " + std::to_string(period.second) + " of match " +
+                 std::to_string(period.first));
+        lastSiren_ = period;
     }
 
     void fail(const std::string& what)
@@ -154,7 +176,24 @@ private:
     uint32_t frame_ = 0;
     game::GameSnapshot previous_;
     std::map<int32_t, int32_t> actorsByMatch_;
+    std::pair<int32_t, int32_t> lastSiren_{-1, -1}; // match and period of the last siren
 };
+
+void endAttackAtRandom(sim::Simulator& simulator, std::mt19937& events, uint32_t perThousand)
+{
+    game::HockeyGame& game = simulator.game();
+    if (game.screen() != game::MatchScreen || game.isHolding() || !game.puck() ||
+        std::uniform_int_distribution<uint32_t>(0, 999)(events) >= perThousand)
+        return;
+    if (std::bernoulli_distribution(0.5)(events)) {
+        // Free, still, on the strip before the net: a goal.
+        game.puck()->detach();
+        game.puck()->setPosition(220.0f, 122.0f);
+        game.puck()->speed = 0.0f;
+    } else {
+        game.goalie()->collided = true;
+    }
+}
 
 } // namespace
 
@@ -175,9 +214,11 @@ Report run(const Options& options)
         simOptions.team = static_cast<int32_t>(seed % game::HockeyGame::TeamCount);
         sim::Simulator simulator(simOptions);
         RandomKeys keys(seed * 2654435761u);
+        std::mt19937 events(seed);
         Checker checker(report, options, seed);
         for (uint32_t f = 0; f < options.framesPerSeed && report.frames < options.frames; ++f) {
             simulator.setExtraKeys(keys.next());
+            endAttackAtRandom(simulator, events, options.attackEndsPerThousand);
             if (!simulator.step())
                 break;
             ++report.frames;

@@ -1,6 +1,7 @@
 #include "platform/curl/curl_http.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -307,8 +308,15 @@ HttpLibrary* CurlHttpLoader::load()
         return library_.get();
     // Never closed: the library stays for the rest of the process.
     void* module = dlopen(libraryName_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
+    if (!module) {
+        // Said once: every score registration tries again.
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            std::fprintf(stderr, "puckvale: %s cannot be loaded; scores cannot be sent\n", libraryName_.c_str());
+        }
         return nullptr;
+    }
     library_ = std::make_unique<CurlLibrary>(module);
     return library_.get();
 }

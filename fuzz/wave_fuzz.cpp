@@ -13,7 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static platform::AudioMixer mixer{44100};
-    static platform::SdlSoundSystem sound{&mixer};
+    // A fresh system each time: its one-at-a-time player keeps the clips it
+    // converted by resource id.
+    platform::SdlSoundSystem sound{&mixer};
     platform::setSoundSystem(&sound);
     constexpr int WaveId = 30001;
 
@@ -44,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sound.playSound(WaveId, false);
     mixer.mix(out.data(), 512);
     sound.stopSound();
+    platform::setSoundSystem(nullptr);
     platform::unregisterResource(platform::ResourceType::Wave, WaveId);
     return 0;
 }

@@ -203,15 +203,17 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
         return nullptr;
     SDL_AudioCVT convert;
     std::vector<float> mono;
-    if (SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS, 1,
-                          mixer_.sampleRate()) >= 0) {
+    // A WAVE without samples has nothing to convert (and no buffer to copy from).
+    if (length > 0 && SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS,
+                                        1, mixer_.sampleRate()) >= 0) {
         std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
         std::memcpy(work.data(), samples, length);
         convert.buf = work.data();
         convert.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&convert) == 0) {
             mono.resize(static_cast<size_t>(convert.len_cvt) / sizeof(float));
-            std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
+            if (!mono.empty())
+                std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
         }
     }
     SDL_FreeWAV(samples);

@@ -23,7 +23,8 @@
 #endif
 #endif
 #ifdef PUCKVALE_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (gcc does not install its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace soak {

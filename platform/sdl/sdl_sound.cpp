@@ -9,6 +9,24 @@
 namespace platform {
 namespace {
 
+// SDL allocates a chunk's declared length before it reads it; a chunk that
+// claims more bytes than the resource holds would ask for gigabytes.
+bool chunksFitResource(const uint8_t* data, size_t size)
+{
+    if (size < 12)
+        return false;
+    auto le32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    for (uint64_t at = 12; at + 8 <= size;) {
+        const uint64_t length = le32(data + at + 4);
+        if (at + 8 + length > size)
+            return false;
+        at += 8 + length + (length & 1);
+    }
+    return true;
+}
+
 bool playableFormat(const WaveFormat& format)
 {
     return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
@@ -193,7 +211,7 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId)
         return &known->second;
 
     ResourceBytes bytes = findResource(ResourceType::Wave, resourceId);
-    if (!bytes)
+    if (!bytes || !chunksFitResource(bytes.data, bytes.size))
         return nullptr;
     SDL_AudioSpec waveFormat;
     Uint8* samples = nullptr;

@@ -18,10 +18,15 @@ bool chunksFitResource(const uint8_t* data, size_t size)
     auto le32 = [](const uint8_t* p) {
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     };
+    // After the samples only the chunks SDL reads count: the goal sound's
+    // last chunk even lacks the pad byte before it.
+    bool samplesSeen = false;
     for (uint64_t at = 12; at + 8 <= size;) {
         const uint64_t length = le32(data + at + 4);
+        const bool read = std::memcmp(data + at, "fmt ", 4) == 0 || std::memcmp(data + at, "fact", 4) == 0;
         if (at + 8 + length > size)
-            return false;
+            return samplesSeen && !read;
+        samplesSeen = samplesSeen || std::memcmp(data + at, "data", 4) == 0;
         at += 8 + length + (length & 1);
     }
     return true;

@@ -10,6 +10,7 @@
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/gamepad.h"
 #include "platform/qt/qt_install.h"
+#include "platform/qt/qt_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_report.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         setenv(app::SoundFontVariable, options.soundFont.c_str(), 1);
 
     platform::installQtWindowSystem();
+    platform::installQtQuitOnSignals();
     platform::installQtRegistry();
     platform::installQtShell();
     platform::installQtMachine();

@@ -1,6 +1,7 @@
 #include "platform/curl/curl_http.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -386,6 +387,13 @@ HttpLibrary* CurlHttpLoader::load()
             library_ = std::make_unique<CurlLibrary>(module);
             return library_.get();
         }
+    }
+    // Said once: every score registration tries again.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        std::fprintf(stderr, "puckvale: libcurl (%s) cannot be loaded; scores cannot be sent\n",
+                     libraryNames_.empty() ? "" : libraryNames_.front().c_str());
     }
     return nullptr;
 }

@@ -29,6 +29,7 @@ public:
     }
 
     bool usable() const { return settings_->isWritable(); }
+    QString fileName() const { return settings_->fileName(); }
 
     bool readValue(const std::string& name, std::vector<uint8_t>& bytes) override
     {
@@ -87,25 +88,35 @@ public:
         }
         settings_->setValue(key, stored);
         settings_->sync();
-        if (damaged_) {
-            // The sync rewrote the file from what was parsed; a fresh object
-            // reads it without the old error.
-            if (!openSettings()) {
+        bool written = settings_->status() == QSettings::NoError;
+        if (!written || damaged_) {
+            // Qt keeps an error for an object's whole life. A fresh object
+            // reads the file again (clean once the sync rewrote a damaged
+            // one), flushes what is still pending, and reports afresh.
+            const bool parsed = openSettings();
+            written = parsed && settings_->status() == QSettings::NoError;
+            if (parsed) {
+                damaged_ = false;
+                salvaged_.clear();
+            } else {
                 salvaged_.insert(key, stored);
-                return false;
             }
-            damaged_ = false;
-            salvaged_.clear();
         }
-        if (settings_->status() == QSettings::NoError)
-            return true;
-        // Qt keeps an error for the object's life; a fresh one lets the next
-        // write succeed when the disk takes it, and reads what the disk holds.
-        openSettings();
-        return false;
+        if (!written)
+            reportWriteFailure();
+        return written;
     }
 
 private:
+    void reportWriteFailure()
+    {
+        if (writeFailureReported_)
+            return;
+        writeFailureReported_ = true;
+        std::fprintf(stderr, "puckvale: the settings file %s could not be written; changes are not kept\n",
+                     qPrintable(settings_->fileName()));
+    }
+
     // False when the file cannot be parsed. Qt parses sections lazily and
     // would otherwise report the damage only at some later read or write.
     bool openSettings()
@@ -142,6 +153,7 @@ private:
     QString application_;
     std::unique_ptr<QSettings> settings_;
     bool damaged_ = false;
+    bool writeFailureReported_ = false;
     QVariantMap salvaged_;
 };
 
@@ -154,8 +166,11 @@ std::unique_ptr<RegistryKey> QtRegistry::createKey(const std::string& path)
     if (parts.size() < 3)
         return nullptr;
     auto key = std::make_unique<QtRegistryKey>(parts[1], parts.mid(2).join('_'));
-    if (!key->usable())
+    if (!key->usable()) {
+        std::fprintf(stderr, "puckvale: the settings file %s cannot be written; settings are not kept\n",
+                     qPrintable(key->fileName()));
         return nullptr;
+    }
     return key;
 }
 

@@ -10,6 +10,29 @@
 namespace platform {
 namespace {
 
+// SDL allocates a chunk's declared length before it reads it; a chunk that
+// claims more bytes than the resource holds would ask for gigabytes.
+bool chunksFitResource(const uint8_t* data, size_t size)
+{
+    if (size < 12)
+        return false;
+    auto le32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    // After the samples only the chunks SDL reads count: the goal sound's
+    // last chunk even lacks the pad byte before it.
+    bool samplesSeen = false;
+    for (uint64_t at = 12; at + 8 <= size;) {
+        const uint64_t length = le32(data + at + 4);
+        const bool read = std::memcmp(data + at, "fmt ", 4) == 0 || std::memcmp(data + at, "fact", 4) == 0;
+        if (at + 8 + length > size)
+            return samplesSeen && !read;
+        samplesSeen = samplesSeen || std::memcmp(data + at, "data", 4) == 0;
+        at += 8 + length + (length & 1);
+    }
+    return true;
+}
+
 bool playableFormat(const WaveFormat& format)
 {
     return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
@@ -209,7 +232,7 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId, bool looping)
         return &known->second;
 
     ResourceBytes bytes = findResource(ResourceType::Wave, resourceId);
-    if (!bytes)
+    if (!bytes || !chunksFitResource(bytes.data, bytes.size))
         return nullptr;
     SDL_AudioSpec waveFormat;
     Uint8* samples = nullptr;
@@ -221,15 +244,17 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId, bool looping)
     // mixer's band-limited resampler.
     SDL_AudioCVT convert;
     std::vector<float> mono;
-    if (SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS, 1,
-                          waveFormat.freq) >= 0) {
+    // A WAVE without samples has nothing to convert (and no buffer to copy from).
+    if (length > 0 && SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS,
+                                        1, waveFormat.freq) >= 0) {
         std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
         std::memcpy(work.data(), samples, length);
         convert.buf = work.data();
         convert.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&convert) == 0) {
             mono.resize(static_cast<size_t>(convert.len_cvt) / sizeof(float));
-            std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
+            if (!mono.empty())
+                std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
         }
     }
     SDL_FreeWAV(samples);

@@ -1,9 +1,9 @@
 // MIDI files: the parser, the buffers it cuts, and the song played through
 // the FluidSynth stream for a few blocks (when a soundfont is installed).
 #include "audio/music_player.h"
+#include "platform/audio_mixer.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/headless/headless_midi.h"
-#include "platform/sdl/audio_mixer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // found, the one-at-a-time player's conversion, and mixing both.
 #include "audio/sound_device.h"
 #include "audio/sound_effect.h"
+#include "platform/audio_mixer.h"
 #include "platform/resources.h"
-#include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_sound.h"
 
 #include <cstddef>

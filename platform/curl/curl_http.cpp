@@ -392,8 +392,10 @@ HttpLibrary* CurlHttpLoader::load()
     static bool reported = false;
     if (!reported) {
         reported = true;
-        std::fprintf(stderr, "puckvale: libcurl (%s) cannot be loaded; scores cannot be sent\n",
-                     libraryNames_.empty() ? "" : libraryNames_.front().c_str());
+        std::string tried;
+        for (const std::string& name : libraryNames_)
+            tried += (tried.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "puckvale: libcurl cannot be loaded (tried %s); scores cannot be sent\n", tried.c_str());
     }
     return nullptr;
 }

@@ -1,8 +1,8 @@
 // A WAVE whose data chunk is empty plays as silence through the
 // one-at-a-time player (found by fuzzing: the conversion copied from a null
 // buffer, which the undefined-behaviour sanitizer stops on).
+#include "platform/audio_mixer.h"
 #include "platform/resources.h"
-#include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_sound.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@ namespace game {
 
 Monster::Monster(gfx::ImageSet* frameSet) : Skater(frameSet)
 {
-    speed = MonsterStartSpeed;
+    speed = monsterPace.startSpeed;
     maxSpeed = monsterTopSpeed(1);
     int32_t k = 3 + random().below(5);
     heading = random().coin() ? 90 + k : 90 - k;
@@ -25,7 +25,7 @@ void Monster::think()
         turnStep = (random().below(5) - 2) * 3;
     }
     heading += turnStep;
-    speed = static_cast<float>(speed + MonsterAcceleration);
+    speed = static_cast<float>(speed + monsterPace.acceleration);
     skaterStep();
 }
 

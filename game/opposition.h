@@ -18,10 +18,13 @@ struct MonsterKind {
 inline constexpr int32_t MonsterKindCount = 4;
 extern const MonsterKind opposition[MonsterKindCount];
 
-// Every monster starts a face-off at this speed and gains the acceleration
-// each frame, up to the top speed of the match.
-inline constexpr float MonsterStartSpeed = 5.0f;
-inline constexpr double MonsterAcceleration = 0.2;
+// Every monster starts a face-off at the start speed and gains the
+// acceleration each frame, up to the top speed of the match.
+struct MonsterPace {
+    float startSpeed;
+    double acceleration; // per frame
+};
+extern const MonsterPace monsterPace;
 float monsterTopSpeed(int32_t match);
 
 } // namespace game

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -118,15 +120,23 @@ bool SdlSoundBuffer::write(const uint8_t* samples, size_t count)
     finishConversion(); // it reads what is written here
     std::memcpy(memory_->written.data(), samples, std::min(count, memory_->written.size()));
     BufferSamples* memory = memory_.get();
-    memory->conversion = std::async(
-        std::launch::async, [&mixer = mixer_, memory, format = format_] { convertWritten(mixer, *memory, format); });
+    // One conversion at a time, in the order written, at a low priority: the
+    // window's thread keeps the other core while the sounds are converted.
+    static std::shared_future<void> previous;
+    previous = std::async(std::launch::async, [&mixer = mixer_, memory, format = format_, before = previous] {
+                   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                   if (before.valid())
+                       before.wait();
+                   convertWritten(mixer, *memory, format);
+               }).share();
+    memory->conversion = previous;
     return true;
 }
 
 void SdlSoundBuffer::finishConversion()
 {
     if (memory_->conversion.valid())
-        memory_->conversion.get();
+        memory_->conversion.wait();
 }
 
 void SdlSoundBuffer::mixInto(float* out, int frames)

@@ -22,9 +22,17 @@ struct BufferSamples {
     std::vector<float> once;
     std::vector<float> looped;
     // The conversion of the last write, on a thread of its own; the game
-    // thread waits for it only where it needs the result. Last, so that it is
-    // destroyed (and waited for) before what it writes.
-    std::future<void> conversion;
+    // thread waits for it only where it needs the result.
+    std::shared_future<void> conversion;
+
+    BufferSamples() = default;
+    BufferSamples(const BufferSamples&) = delete;
+    BufferSamples& operator=(const BufferSamples&) = delete;
+    ~BufferSamples()
+    {
+        if (conversion.valid())
+            conversion.wait();
+    }
 };
 
 class SdlSoundBuffer final : public SoundBuffer {

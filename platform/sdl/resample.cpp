@@ -1,6 +1,7 @@
 #include "platform/sdl/resample.h"
 
 #include <cmath>
+#include <numeric>
 #include <samplerate.h>
 
 namespace platform {
@@ -35,16 +36,31 @@ std::vector<float> resampleFrames(const std::vector<float>& frames, int channels
     if (!periodic)
         return convert(frames, channels, ratio);
 
-    // Three periods in a row, and the middle one kept: its edges see the
-    // neighbours they have when the loop runs.
-    std::vector<float> three;
-    three.reserve(3 * frames.size());
-    for (int copy = 0; copy < 3; ++copy)
-        three.insert(three.end(), frames.begin(), frames.end());
-    const std::vector<float> converted = convert(three, channels, ratio);
-    const auto inFrames = static_cast<double>(frames.size() / static_cast<size_t>(channels));
-    const auto begin = static_cast<size_t>(std::lround(inFrames * ratio)) * static_cast<size_t>(channels);
-    const auto end = static_cast<size_t>(std::lround(2 * inFrames * ratio)) * static_cast<size_t>(channels);
+    // The period with a stretch of the loop on either side, and the period
+    // kept: its edges see the neighbours they have when the loop runs. The
+    // stretch is longer than the filter reaches, and far shorter than two
+    // whole periods of a long sound.
+    const size_t periodFrames = frames.size() / static_cast<size_t>(channels);
+    // A whole number of output frames for the stretch, so the period's edges
+    // fall on output frames.
+    const auto step = static_cast<size_t>(fromRate / std::gcd(fromRate, toRate));
+    const size_t margin = step <= 4096 ? (1024 + step - 1) / step * step : periodFrames;
+    std::vector<float> padded;
+    padded.reserve((periodFrames + 2 * margin) * static_cast<size_t>(channels));
+    auto appendFrame = [&](size_t frame) {
+        const auto at = frames.begin() + static_cast<long>(frame * static_cast<size_t>(channels));
+        padded.insert(padded.end(), at, at + channels);
+    };
+    for (size_t i = 0; i < margin; ++i)
+        appendFrame((periodFrames - margin % periodFrames + i) % periodFrames);
+    padded.insert(padded.end(), frames.begin(), frames.end());
+    for (size_t i = 0; i < margin; ++i)
+        appendFrame(i % periodFrames);
+    const std::vector<float> converted = convert(padded, channels, ratio);
+    const auto begin =
+        static_cast<size_t>(std::lround(static_cast<double>(margin) * ratio)) * static_cast<size_t>(channels);
+    const auto end = static_cast<size_t>(std::lround(static_cast<double>(margin + periodFrames) * ratio)) *
+                     static_cast<size_t>(channels);
     if (end > converted.size())
         return {};
     return std::vector<float>(converted.begin() + static_cast<long>(begin), converted.begin() + static_cast<long>(end));

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -97,6 +99,7 @@ bool SdlSoundBuffer::status(uint32_t& flags)
 
 bool SdlSoundBuffer::play(bool looping)
 {
+    finishConversion();
     MixerLock hold(mixer_);
     playing_ = !(looping ? memory_->looped : memory_->once).empty();
     looping_ = looping;
@@ -137,9 +140,26 @@ void SdlSoundBuffer::updateGains()
 // The conversion runs before the lock is taken: the callback waits only for the swap.
 bool SdlSoundBuffer::write(const uint8_t* samples, size_t count)
 {
+    finishConversion(); // it reads what is written here
     std::memcpy(memory_->written.data(), samples, std::min(count, memory_->written.size()));
-    convertWritten(mixer_, *memory_, format_);
+    BufferSamples* memory = memory_.get();
+    // One conversion at a time, in the order written, at a low priority: the
+    // window's thread keeps the other core while the sounds are converted.
+    static std::shared_future<void> previous;
+    previous = std::async(std::launch::async, [&mixer = mixer_, memory, format = format_, before = previous] {
+                   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                   if (before.valid())
+                       before.wait();
+                   convertWritten(mixer, *memory, format);
+               }).share();
+    memory->conversion = previous;
     return true;
+}
+
+void SdlSoundBuffer::finishConversion()
+{
+    if (memory_->conversion.valid())
+        memory_->conversion.wait();
 }
 
 void SdlSoundBuffer::mixInto(float* out, int frames)
@@ -196,7 +216,12 @@ SoundBuffer* SdlSoundOutput::createBuffer(uint32_t, uint32_t bytes, const WaveFo
         return nullptr;
     auto memory = std::make_shared<BufferSamples>();
     memory->written.assign(bytes, uint8_t(format.bitsPerSample == 8 ? 128 : 0));
-    SdlSoundBuffer::convertWritten(mixer_, *memory, format);
+    // Silence at any rate is silence: only its length needs working out.
+    const size_t frames = bytes / bytesPerFrame(format);
+    const auto converted = static_cast<size_t>(
+        std::lround(static_cast<double>(frames) * mixer_.sampleRate() / static_cast<double>(format.samplesPerSec)));
+    memory->once.assign(converted * format.channels, 0.0f);
+    memory->looped.assign(converted * format.channels, 0.0f);
     return adopt(std::make_unique<SdlSoundBuffer>(mixer_, std::move(memory), format));
 }
 

@@ -1,13 +1,14 @@
 // The sound buffers and the fallback player over the audio mixer. A buffer
 // plays its samples at their own rate, resampled to the device's, with the
 // volume and pan of DirectSound; its duplicates share the sample memory.
-// Each write converts the samples to the mixer's rate once, so that playing
-// only reads.
+// Each write converts the samples to the mixer's rate once, in the
+// background, so that playing only reads and start-up does not wait.
 #pragma once
 
 #include "platform/audio_mixer.h"
 #include "platform/sound.h"
 
+#include <future>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct BufferSamples {
     // replaced with the mixer locked: played once, and played as a loop.
     std::vector<float> once;
     std::vector<float> looped;
+    // The conversion of the last write, on a thread of its own; the game
+    // thread waits for it only where it needs the result.
+    std::shared_future<void> conversion;
+
+    BufferSamples() = default;
+    BufferSamples(const BufferSamples&) = delete;
+    BufferSamples& operator=(const BufferSamples&) = delete;
+    ~BufferSamples()
+    {
+        if (conversion.valid())
+            conversion.wait();
+    }
 };
 
 class SdlSoundBuffer final : public SoundBuffer {
@@ -40,11 +53,12 @@ public:
     const std::shared_ptr<BufferSamples>& memory() const { return memory_; }
     const WaveFormat& format() const { return format_; }
 
-    // Converts freshly made memory of silence for its first play.
+    // Converts the written samples to the mixer's rate, once and as a loop.
     static void convertWritten(AudioMixer& mixer, BufferSamples& memory, const WaveFormat& format);
 
 private:
     void updateGains();
+    void finishConversion();
 
     AudioMixer& mixer_;
     std::shared_ptr<BufferSamples> memory_;

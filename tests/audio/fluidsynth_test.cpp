@@ -199,7 +199,7 @@ TEST_F(FluidSynthRender, RendersWithoutThreadsOfItsOwn)
     audio::MusicPlayer player(song.data(), song.size());
     player.play();
     render(3);
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_LE(threadCount(), before);
 }
 
 TEST(FluidSynthMidi, AStreamOpenedWhileTheSoundfontLoadsStartsItsSongOnceLoaded)

@@ -29,7 +29,7 @@ const char* Settings::getString(const char* name)
     if (!key_ || !key_->readValue(name, bytes) || bytes.size() > sizeof stringBuffer_)
         return nullptr;
     // A value without its terminator must still leave room for one.
-    bool terminated = std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
+    bool terminated = !bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
     if (!terminated && bytes.size() == sizeof stringBuffer_)
         return nullptr;
     std::memset(stringBuffer_, 0, sizeof stringBuffer_);

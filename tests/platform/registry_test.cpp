@@ -157,6 +157,17 @@ TEST_F(QtRegistryTest, FilesWithoutTextPrefixesStillRead)
     EXPECT_STREQ(settings.getString("lastLogin"), "old@example.org");
 }
 
+TEST_F(QtRegistryTest, AnEmptyByteArrayReadsAsAnEmptyText)
+{
+    // Found by fuzzing: the empty value reached memchr as a null pointer.
+    writeFile(file(), "[General]\nlastLogin=@ByteArray()\ntime=@ByteArray()\n");
+    text::Settings& settings = text::settings();
+    ASSERT_TRUE(settings.open(text::settingsKeyPath("Puckvale")));
+    ASSERT_NE(settings.getString("lastLogin"), nullptr);
+    EXPECT_STREQ(settings.getString("lastLogin"), "");
+    EXPECT_EQ(settings.getDword("time"), 0u);
+}
+
 TEST_F(QtRegistryTest, AStoreThatCannotBeWrittenStaysClosed)
 {
     QDir().mkpath(home.path() + "/tolvar");

@@ -74,7 +74,6 @@ private:
     Palette ownPalette_;
     Palette* wantedPalette_ = nullptr;
     Palette* currentPalette_ = nullptr;
-    bool paletteSelectedOnce_ = false;
     std::vector<uint8_t> section_; // the pixels the window paints from
     const platform::Rgb* sectionColours_ = nullptr;
     int32_t startScreenWidth_ = 0, startScreenHeight_ = 0;

@@ -18,7 +18,7 @@ fi
 echo "== Library headers stay in their backends"
 # pattern of the include | folders allowed to use it
 rules=(
-  '<Q[A-Za-z]*>|platform/qt/ tests/'
+  '<Q[A-Za-z]*>|platform/qt/ tests/ fuzz/'
   '<SDL|platform/sdl/ tests/ bench/'
   '<fluidsynth|platform/fluidsynth/'
   '<curl/|platform/curl/'

@@ -28,6 +28,8 @@ struct Route {
     const char* method;
     const char* path;
 };
+// The score post and the user page read the most, so they come up twice;
+// /nowhere reaches the error page.
 constexpr std::array<Route, 19> Routes = {{
     {"POST", "/r0005.asp"},
     {"GET", "/"},

@@ -12,7 +12,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(image_set_fuzz palette_fuzz wave_fuzz midi_fuzz registration_reply_fuzz settings_file_fuzz
-           sim_script_fuzz)
+           sim_script_fuzz score_form_fuzz site_request_fuzz)
 fi
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUCKVALE_FUZZ=ON \

@@ -28,7 +28,11 @@ public:
         readAt = 0;
         return handle();
     }
-    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&) override { return true; }
+    bool httpSendRequest(platform::HttpHandle, const std::string&, const std::string&, const platform::HttpLimits&,
+                         const platform::AbortFlag*) override
+    {
+        return true;
+    }
     bool internetReadFile(platform::HttpHandle, char* buffer, uint32_t size, uint32_t& bytesRead) override
     {
         bytesRead = static_cast<uint32_t>(std::min<size_t>(size, reply.size() - readAt));

@@ -30,6 +30,8 @@ std::vector<float> convert(const std::vector<float>& frames, int channels, doubl
 std::vector<float> resampleFrames(const std::vector<float>& frames, int channels, int fromRate, int toRate,
                                   bool periodic)
 {
+    if (fromRate <= 0 || toRate <= 0)
+        return {};
     if (fromRate == toRate || frames.empty() || channels <= 0)
         return frames;
     const double ratio = static_cast<double>(toRate) / fromRate;

@@ -35,10 +35,20 @@ bool chunksFitResource(const uint8_t* data, size_t size)
     return true;
 }
 
+// The rates a sound buffer takes; outside them a conversion's lengths would
+// overflow (a rate read from a damaged header can be anything).
+constexpr uint32_t LowestRate = 100;
+constexpr uint32_t HighestRate = 200000;
+
+bool playableRate(int64_t rate)
+{
+    return rate >= LowestRate && rate <= HighestRate;
+}
+
 bool playableFormat(const WaveFormat& format)
 {
     return format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-           (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0;
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) && playableRate(format.samplesPerSec);
 }
 
 uint32_t bytesPerFrame(const WaveFormat& format)
@@ -265,6 +275,10 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId, bool looping)
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     if (!source || !SDL_LoadWAV_RW(source, 1, &waveFormat, &samples, &length))
         return nullptr;
+    if (!playableRate(waveFormat.freq)) {
+        SDL_FreeWAV(samples);
+        return nullptr;
+    }
     // SDL converts the format and the channels; the rate goes through the
     // mixer's band-limited resampler.
     SDL_AudioCVT convert;

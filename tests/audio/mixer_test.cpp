@@ -162,6 +162,26 @@ TEST_F(OfflineMixerTest, OnlyPlayableFormatsMakeBuffers)
     EXPECT_EQ(output->createBuffer(platform::StaticBufferFlags, 100, format), nullptr);
     format.formatTag = 1;
     EXPECT_EQ(output->createBuffer(platform::StaticBufferFlags, 0, format), nullptr);
+    // Rates from a damaged header: the highest read as a negative number once.
+    for (uint32_t rate : {0u, 99u, 200001u, 0xFFFD401Fu}) {
+        format.samplesPerSec = rate;
+        EXPECT_EQ(output->createBuffer(platform::StaticBufferFlags, 100, format), nullptr) << rate;
+    }
+    for (uint32_t rate : {100u, 200000u}) {
+        format.samplesPerSec = rate;
+        EXPECT_NE(output->createBuffer(platform::StaticBufferFlags, 100, format), nullptr) << rate;
+    }
+}
+
+TEST_F(OfflineMixerTest, TheFallbackRefusesRatesNoBufferTakes)
+{
+    using namespace audiotest;
+    for (uint32_t rate : {99u, 0xFFFD401Fu}) {
+        platform::registerResource(platform::ResourceType::Wave, 913, simpleWave(std::vector<uint8_t>(800, 192), rate));
+        system.playSound(913, false);
+        EXPECT_FLOAT_EQ(mix(10)[0], 0.0f) << rate;
+        platform::unregisterResource(platform::ResourceType::Wave, 913);
+    }
 }
 
 TEST_F(OfflineMixerTest, TheFallbackPlaysOneSoundAtATime)

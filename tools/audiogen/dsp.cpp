@@ -110,11 +110,17 @@ double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole
         return 0.0;
     if (whole)
         return std::sqrt(aWeightedPower(signal, 0, signal.size(), rate));
-    const size_t window = std::min(signal.size(), static_cast<size_t>(rate * 0.125));
+    // Silence on either side, as a meter hears a sound that starts and ends
+    // in it: an attack in the first samples falls inside a window, not under
+    // the edge of the first one.
+    const auto window = std::max<size_t>(1, static_cast<size_t>(rate * 0.125));
+    std::vector<double> heard(window, 0.0);
+    heard.insert(heard.end(), signal.begin(), signal.end());
+    heard.insert(heard.end(), window, 0.0);
     const size_t hop = std::max<size_t>(1, static_cast<size_t>(rate * 0.01));
     double loudest = 0;
-    for (size_t begin = 0; begin + window <= signal.size(); begin += hop)
-        loudest = std::max(loudest, aWeightedPower(signal, begin, window, rate));
+    for (size_t begin = 0; begin + window <= heard.size(); begin += hop)
+        loudest = std::max(loudest, aWeightedPower(heard, begin, window, rate));
     return std::sqrt(loudest);
 }
 

@@ -418,7 +418,8 @@ Signal puckKnock(double rate)
         x += 0.5 * std::sin(2 * pi * 2330 * t) * strike(t, 0.0005, 0.012);
         x += 0.3 * std::sin(2 * pi * 3150 * t) * strike(t, 0.0005, 0.007);
         x += 0.6 * std::sin(2 * pi * 190 * t) * strike(t, 0.001, 0.04);
-        x += 0.15 * std::sin(2 * pi * 640 * t) * strike(t, 0.001, 0.09);
+        // The board panel rings on after the knock.
+        x += 0.2 * std::sin(2 * pi * 640 * t) * strike(t, 0.001, 0.13);
         out[i] = x;
     }
     return out;

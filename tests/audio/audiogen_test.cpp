@@ -57,19 +57,10 @@ double heardLevel(const EffectSignal& effect, size_t begin, size_t count)
         audiotest::aWeightedPower(audiotest::powerSpectrum(effect.signal, begin, count), effect.rate));
 }
 
-// A sound-level meter's maximum with "fast" time: the loudest 125 ms, with
-// the sound starting and ending in silence, so an attack at its first sample
-// counts in full.
+// How loud a one-shot is heard: a sound-level meter's maximum with "fast" time.
 double loudestHeardLevel(const EffectSignal& effect)
 {
-    const auto window = static_cast<size_t>(effect.rate / 8);
-    EffectSignal heard = effect;
-    heard.signal.insert(heard.signal.begin(), window, 0.0);
-    heard.signal.insert(heard.signal.end(), window, 0.0);
-    double loudest = -200;
-    for (size_t begin = 0; begin + window <= heard.signal.size(); begin += window / 10)
-        loudest = std::max(loudest, heardLevel(heard, begin, window));
-    return loudest;
+    return audiotest::decibels(audiotest::fastMaximumPower(effect.signal, effect.rate));
 }
 
 TEST(SoundEffectAssets, AreMono8BitWavesAtTheirRatesWithoutClipping)

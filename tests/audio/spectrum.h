@@ -2,6 +2,7 @@
 // resampler mirrors or how a sound's energy is spread.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -11,6 +12,32 @@ namespace audiotest {
 // Power per bin of signal[begin, begin + count), Hann-windowed and padded
 // with silence to a power of two; bin k is k * rate / (2 * result size) Hz. The
 // bins add up to the window's mean square.
+// In-place radix-2 FFT of a power-of-two length; the inverse is unscaled.
+inline void fft(std::vector<std::complex<double>>& x, bool inverse = false)
+{
+    const size_t size = x.size();
+    const double pi = 3.14159265358979323846;
+    for (size_t i = 1, j = 0; i < size; ++i) {
+        size_t bit = size >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
+    for (size_t length = 2; length <= size; length <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, (inverse ? 2 : -2) * pi / static_cast<double>(length));
+        for (size_t start = 0; start < size; start += length) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < length / 2; ++k, w *= turn) {
+                const auto even = x[start + k], odd = x[start + k + length / 2] * w;
+                x[start + k] = even + odd;
+                x[start + k + length / 2] = even - odd;
+            }
+        }
+    }
+}
+
 inline std::vector<double> powerSpectrum(const std::vector<double>& signal, size_t begin, size_t count)
 {
     size_t size = 1;
@@ -24,25 +51,7 @@ inline std::vector<double> powerSpectrum(const std::vector<double>& signal, size
         x[i] = signal[begin + i] * w;
         windowPower += w * w;
     }
-    for (size_t i = 1, j = 0; i < size; ++i) {
-        size_t bit = size >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(x[i], x[j]);
-    }
-    for (size_t length = 2; length <= size; length <<= 1) {
-        const std::complex<double> turn = std::polar(1.0, -2 * pi / static_cast<double>(length));
-        for (size_t start = 0; start < size; start += length) {
-            std::complex<double> w = 1;
-            for (size_t k = 0; k < length / 2; ++k, w *= turn) {
-                const auto even = x[start + k], odd = x[start + k + length / 2] * w;
-                x[start + k] = even + odd;
-                x[start + k + length / 2] = even - odd;
-            }
-        }
-    }
+    fft(x);
     std::vector<double> power(size / 2);
     for (size_t k = 1; k < power.size(); ++k)
         power[k] = 2 * std::norm(x[k]) / (static_cast<double>(size) * windowPower);
@@ -90,6 +99,36 @@ inline double aWeightedPower(const std::vector<double>& spectrum, double rate)
     for (size_t k = 1; k < spectrum.size(); ++k)
         sum += spectrum[k] * aWeightingPower(static_cast<double>(k) * binWidth);
     return sum;
+}
+
+// A sound-level meter's maximum with "fast" time weighting (LAFmax, as a
+// mean square): the sound A-weighted whole, between silences, its square
+// integrated with a 125 ms time constant.
+inline double fastMaximumPower(const std::vector<double>& signal, double rate)
+{
+    size_t size = 1;
+    while (size < 2 * signal.size() + static_cast<size_t>(rate))
+        size *= 2;
+    std::vector<std::complex<double>> x(size);
+    for (size_t i = 0; i < signal.size(); ++i)
+        x[i] = signal[i];
+    fft(x);
+    for (size_t k = 1; k < size / 2; ++k) {
+        const double gain = std::sqrt(aWeightingPower(static_cast<double>(k) * rate / static_cast<double>(size)));
+        x[k] *= gain;
+        x[size - k] *= gain;
+    }
+    x[0] = 0;
+    x[size / 2] = 0;
+    fft(x, true);
+    const double step = 1 - std::exp(-1 / (0.125 * rate));
+    double level = 0, loudest = 0;
+    for (const auto& value : x) {
+        const double sample = value.real() / static_cast<double>(size);
+        level += step * (sample * sample - level);
+        loudest = std::max(loudest, level);
+    }
+    return loudest;
 }
 
 inline double decibels(double powerRatio)

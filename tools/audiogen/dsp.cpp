@@ -45,7 +45,7 @@ double bandLimitedSaw(double phase, double frequency, double rate, double bright
 
 namespace {
 
-void fftInPlace(std::vector<std::complex<double>>& x)
+void fftInPlace(std::vector<std::complex<double>>& x, bool inverse = false)
 {
     const size_t size = x.size();
     for (size_t i = 1, j = 0; i < size; ++i) {
@@ -57,7 +57,7 @@ void fftInPlace(std::vector<std::complex<double>>& x)
             std::swap(x[i], x[j]);
     }
     for (size_t length = 2; length <= size; length <<= 1) {
-        const std::complex<double> turn = std::polar(1.0, -2 * pi / static_cast<double>(length));
+        const std::complex<double> turn = std::polar(1.0, (inverse ? 2 : -2) * pi / static_cast<double>(length));
         for (size_t start = 0; start < size; start += length) {
             std::complex<double> w = 1;
             for (size_t k = 0; k < length / 2; ++k, w *= turn) {
@@ -110,17 +110,30 @@ double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole
         return 0.0;
     if (whole)
         return std::sqrt(aWeightedPower(signal, 0, signal.size(), rate));
-    // Silence on either side, as a meter hears a sound that starts and ends
-    // in it: an attack in the first samples falls inside a window, not under
-    // the edge of the first one.
-    const auto window = std::max<size_t>(1, static_cast<size_t>(rate * 0.125));
-    std::vector<double> heard(window, 0.0);
-    heard.insert(heard.end(), signal.begin(), signal.end());
-    heard.insert(heard.end(), window, 0.0);
-    const size_t hop = std::max<size_t>(1, static_cast<size_t>(rate * 0.01));
-    double loudest = 0;
-    for (size_t begin = 0; begin + window <= heard.size(); begin += hop)
-        loudest = std::max(loudest, aWeightedPower(heard, begin, window, rate));
+    // A meter's "fast" time weighting: the whole sound A-weighted between
+    // silences, its square integrated with a 125 ms time constant, the
+    // loudest moment kept. An attack in the first samples counts in full.
+    size_t size = 1;
+    while (size < 2 * signal.size() + static_cast<size_t>(rate))
+        size *= 2;
+    std::vector<std::complex<double>> x(size);
+    std::copy(signal.begin(), signal.end(), x.begin());
+    fftInPlace(x);
+    x[0] = 0;
+    x[size / 2] = 0;
+    for (size_t k = 1; k < size / 2; ++k) {
+        const double gain = aWeighting(static_cast<double>(k) * rate / static_cast<double>(size));
+        x[k] *= gain;
+        x[size - k] *= gain;
+    }
+    fftInPlace(x, true);
+    const double step = 1 - std::exp(-1 / (0.125 * rate));
+    double power = 0, loudest = 0;
+    for (const std::complex<double>& value : x) {
+        const double sample = value.real() / static_cast<double>(size);
+        power += step * (sample * sample - power);
+        loudest = std::max(loudest, power);
+    }
     return std::sqrt(loudest);
 }
 

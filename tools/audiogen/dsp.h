@@ -78,8 +78,9 @@ double bandLimitedSaw(double phase, double frequency, double rate, double bright
 
 // The A-weighting of a sound-level meter as a gain at `frequency` Hz (1 at 1 kHz).
 double aWeighting(double frequency);
-// How loud a sound is heard: the A-weighted root mean square of its loudest
-// 125 ms (a meter's "fast" time), or of the whole signal when `whole` is set.
+// How loud a sound is heard: the A-weighted level a sound-level meter shows
+// at its loudest with "fast" time (125 ms), or the A-weighted root mean square
+// of the whole signal when `whole` is set.
 double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole = false);
 // Brings the signal to an A-weighted level (as measured above) with its peaks
 // rounded off below `ceiling` where they would reach it.

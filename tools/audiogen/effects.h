@@ -10,10 +10,11 @@ namespace audiogen {
 
 inline constexpr const int (&effectIds)[10] = resources::soundIds;
 
-// How loud the effects are heard: the A-weighted level of each one-shot's
-// loudest 125 ms, and the crowd's over its whole loop, 7.5 dB under that.
-// About -23 dB: some 7 dB over a chorus of the music as the game's
-// synthesizer plays it, with the crowd under the music.
+// How loud the effects are heard: the A-weighted level a sound-level meter
+// shows at a one-shot's loudest with "fast" time, and the crowd's over its
+// whole loop, 7.5 dB under that. About -23 dB: 3 to 5 dB over a chorus of
+// the music as the game's synthesizer plays it, with room left under full
+// scale when several sound at once.
 inline constexpr double effectLevel = 0.07;
 inline constexpr double crowdBelowEffects = 0.4217;
 

@@ -4,6 +4,7 @@
 #include "platform/sdl/resample.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sys/resource.h>
@@ -80,6 +81,15 @@ std::vector<float> floatsOf(const std::vector<uint8_t>& bytes, const WaveFormat&
     return out;
 }
 
+// Half the memory of floats, and finer than the 8- or 16-bit source.
+std::vector<int16_t> sixteenBitsOf(const std::vector<float>& samples)
+{
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f)));
+    return out;
+}
+
 } // namespace
 
 SdlSoundBuffer::SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<BufferSamples> memory, const WaveFormat& format)
@@ -91,8 +101,9 @@ void SdlSoundBuffer::convertWritten(AudioMixer& mixer, BufferSamples& memory, co
 {
     const std::vector<float> frames = floatsOf(memory.written, format);
     const int rate = static_cast<int>(format.samplesPerSec);
-    std::vector<float> once = resampleFrames(frames, format.channels, rate, mixer.sampleRate(), false);
-    std::vector<float> looped = resampleFrames(frames, format.channels, rate, mixer.sampleRate(), true);
+    std::vector<int16_t> once = sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), false));
+    std::vector<int16_t> looped =
+        sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), true));
     MixerLock hold(mixer);
     memory.once.swap(once);
     memory.looped.swap(looped);
@@ -110,6 +121,15 @@ bool SdlSoundBuffer::status(uint32_t& flags)
 bool SdlSoundBuffer::play(bool looping)
 {
     finishConversion();
+    // Never written: it plays its silence, made only now, since the game
+    // writes every buffer before it plays it.
+    if (memory_->once.empty() && memory_->frames > 0) {
+        std::vector<int16_t> silence(memory_->frames * format_.channels, 0);
+        std::vector<int16_t> loop = silence;
+        MixerLock hold(mixer_);
+        memory_->once.swap(silence);
+        memory_->looped.swap(loop);
+    }
     MixerLock hold(mixer_);
     playing_ = !(looping ? memory_->looped : memory_->once).empty();
     looping_ = looping;
@@ -176,17 +196,18 @@ void SdlSoundBuffer::mixInto(float* out, int frames)
 {
     if (!playing_)
         return;
-    const std::vector<float>& samples = looping_ ? memory_->looped : memory_->once;
+    const std::vector<int16_t>& samples = looping_ ? memory_->looped : memory_->once;
     const size_t channels = format_.channels;
     const size_t length = samples.size() / channels;
+    const float left = gainLeft_ / 32768.0f, right = gainRight_ / 32768.0f;
     for (int i = 0; i < frames; ++i) {
         if (position_ >= length) { // the loop and the one-shot differ in length by a frame
             position_ = 0;
             if (length == 0)
                 return;
         }
-        out[2 * i] += samples[position_ * channels] * gainLeft_;
-        out[2 * i + 1] += samples[position_ * channels + channels - 1] * gainRight_;
+        out[2 * i] += samples[position_ * channels] * left;
+        out[2 * i + 1] += samples[position_ * channels + channels - 1] * right;
         if (++position_ == length) {
             position_ = 0;
             if (!looping_) {
@@ -228,10 +249,8 @@ SoundBuffer* SdlSoundOutput::createBuffer(uint32_t, uint32_t bytes, const WaveFo
     memory->written.assign(bytes, uint8_t(format.bitsPerSample == 8 ? 128 : 0));
     // Silence at any rate is silence: only its length needs working out.
     const size_t frames = bytes / bytesPerFrame(format);
-    const auto converted = static_cast<size_t>(
+    memory->frames = static_cast<size_t>(
         std::lround(static_cast<double>(frames) * mixer_.sampleRate() / static_cast<double>(format.samplesPerSec)));
-    memory->once.assign(converted * format.channels, 0.0f);
-    memory->looped.assign(converted * format.channels, 0.0f);
     return adopt(std::make_unique<SdlSoundBuffer>(mixer_, std::move(memory), format));
 }
 

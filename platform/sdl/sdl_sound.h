@@ -17,10 +17,13 @@ namespace platform {
 // The memory a buffer and its duplicates share.
 struct BufferSamples {
     std::vector<uint8_t> written; // in the buffer's own format
-    // Interleaved frames at the mixer's rate, read by the audio thread and
-    // replaced with the mixer locked: played once, and played as a loop.
-    std::vector<float> once;
-    std::vector<float> looped;
+    // Interleaved 16-bit frames at the mixer's rate, read by the audio thread
+    // and replaced with the mixer locked: played once, and played as a loop.
+    // Empty until the first write is converted.
+    std::vector<int16_t> once;
+    std::vector<int16_t> looped;
+    // Frames at the mixer's rate of what the buffer holds, written or not.
+    size_t frames = 0;
     // The conversion of the last write, on a thread of its own; the game
     // thread waits for it only where it needs the result.
     std::shared_future<void> conversion;

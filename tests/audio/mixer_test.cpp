@@ -7,6 +7,7 @@
 #include "tests/audio/spectrum.h"
 #include "tests/audio/wave_fixtures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +61,25 @@ TEST_F(OfflineMixerTest, ABufferPlaysOnceAndIsBackAtItsBeginning)
     EXPECT_EQ(status, 0u);
     buffer->play(false);
     EXPECT_FLOAT_EQ(mix(1)[0], level(200));
+}
+
+TEST_F(OfflineMixerTest, ABufferNeverWrittenPlaysItsSilenceForItsLength)
+{
+    platform::WaveFormat format;
+    format.samplesPerSec = 8000;
+    SoundBuffer* buffer = output->createBuffer(platform::StaticBufferFlags, 4, format);
+    ASSERT_NE(buffer, nullptr);
+    buffer->play(false);
+    uint32_t status = 0;
+    buffer->status(status);
+    EXPECT_EQ(status, platform::BufferPlaying);
+    auto out = mix(3);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
+    buffer->status(status);
+    EXPECT_EQ(status, platform::BufferPlaying);
+    mix(1);
+    buffer->status(status);
+    EXPECT_EQ(status, 0u);
 }
 
 TEST_F(OfflineMixerTest, ALoopWrapsAndAStopKeepsThePosition)

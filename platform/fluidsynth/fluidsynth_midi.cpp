@@ -215,12 +215,16 @@ private:
         while (frames > 0) {
             int chunk = std::min<int>(frames, static_cast<int>(left_.size()));
             if (!paused_) {
-                // Everything due now, with a bound so that a song of no length cannot spin.
-                while (queued_ && completions < 64) {
+                // Everything due now, within bounds: a song of no length cannot
+                // spin, and a burst of thousands of events at one moment is
+                // spread over the next chunks instead of holding up the device.
+                int sent = 0;
+                while (queued_ && completions < 64 && sent < MaxEventsPerChunk) {
                     if (!waiting_)
                         startWaiting();
                     if (samplesToEvent_ >= 1.0)
                         break;
+                    ++sent;
                     if (dispatchCurrent())
                         ++completions;
                 }
@@ -239,6 +243,9 @@ private:
             frames -= chunk;
         }
     }
+
+    // Far more than a chord of every channel; a song's own bursts never reach it.
+    static constexpr int MaxEventsPerChunk = 128;
 
     const MidiHeader& current() const { return *queue_[first_]; }
     uint32_t eventsIn(const MidiHeader& header) const

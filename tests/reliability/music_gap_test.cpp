@@ -1,10 +1,11 @@
-// A song whose events lie further apart than an int counts samples must
-// still play: the note before the gap sounds and the mixer keeps returning.
+// Songs the stream must not depend on being kind: events further apart than
+// an int counts samples, and thousands of events due at one moment.
 #include "audio/music_player.h"
 #include "platform/audio_mixer.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -56,6 +57,47 @@ TEST(MusicGap, TheNoteBeforeAVeryLongGapSounds)
         }
         platform::setMidiSystem(nullptr);
     }
+}
+
+// Two thousand note events due at once: each block sends some of them and
+// returns, and the whole buffer is played within a few blocks.
+TEST(MusicBurst, EventsDueAtOnceAreSpreadOverBlocksAndAllPlayed)
+{
+    if (platform::findSoundFont().empty())
+        GTEST_SKIP() << "no General MIDI soundfont";
+    platform::AudioMixer mixer{22050};
+    platform::FluidSynthMidiSystem synth{&mixer, platform::findSoundFont()};
+    ASSERT_TRUE(synth.waitUntilLoaded()) << synth.failure();
+
+    std::vector<platform::MidiEvent> events(2000);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const uint32_t key = 36 + i / 2 % 48;
+        events[i].event = (i % 2 ? 0x80u : 0x90u) | key << 8 | 100u << 16;
+    }
+    platform::MidiHeader header;
+    header.events = events.data();
+    header.bufferLength = header.bytesRecorded = static_cast<uint32_t>(events.size() * sizeof(platform::MidiEvent));
+    int done = 0;
+    uint32_t result = 0;
+    auto stream = synth.openStream(
+        [](uint32_t message, void* count) {
+            if (message == platform::MidiBufferDone)
+                ++*static_cast<int*>(count);
+        },
+        &done, result);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->prepareHeader(header), platform::MidiNoError);
+    ASSERT_EQ(stream->out(header), platform::MidiNoError);
+    ASSERT_EQ(stream->restart(), platform::MidiNoError);
+
+    std::vector<float> out(2 * 256);
+    mixer.mix(out.data(), 256);
+    EXPECT_EQ(done, 0) << "every event sent in the first block";
+    for (int block = 0; block < 64 && done == 0; ++block)
+        mixer.mix(out.data(), 256);
+    EXPECT_EQ(done, 1);
+    stream->stop();
+    stream->close();
 }
 
 } // namespace

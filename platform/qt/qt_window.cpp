@@ -25,6 +25,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -602,22 +603,32 @@ void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const R
         pictureHeight_ = height;
         QTimer::singleShot(0, this, [this] { layoutStage(); });
     }
-    if (image_.width() != width || image_.height() != height)
-        image_ = QImage(width, height, QImage::Format_RGB32);
+    // Whole device pixels per game pixel, square and sharp. The lookup
+    // writes them at that size, so Qt only copies the image: its own
+    // scaling pass cost more than the lookup.
+    const int scale = std::max(1, deviceScale_);
+    const int outWidth = width * scale;
+    if (image_.width() != outWidth || image_.height() != height * scale)
+        image_ = QImage(outWidth, height * scale, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(pixelRatio());
     QRgb table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = qRgb(colours[i].red, colours[i].green, colours[i].blue);
-    // One lookup per pixel into the image Qt draws from.
+    const size_t rowBytes = static_cast<size_t>(outWidth) * sizeof(QRgb);
     for (int row = 0; row < height; ++row) {
-        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(row));
+        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(row * scale));
         const uint8_t* in = pixels + static_cast<size_t>(row) * width;
+        if (scale == 1) {
+            for (int col = 0; col < width; ++col)
+                out[col] = table[in[col]];
+            continue;
+        }
         for (int col = 0; col < width; ++col)
-            out[col] = table[in[col]];
+            std::fill_n(out + col * scale, scale, table[in[col]]);
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(image_.scanLine(row * scale + copy), out, rowBytes);
     }
-    // Whole device pixels per game pixel, nearest-neighbour: square and sharp.
-    double logical = static_cast<double>(deviceScale_) / pixelRatio();
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_->drawImage(QRectF(0, 0, width * logical, height * logical), image_);
+    painter_->drawImage(QPointF(0, 0), image_);
 }
 
 void QtWindow::invalidateAndUpdate()

@@ -1,7 +1,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_effect.h"
 #include "platform/headless/headless_midi.h"
-#include "tests/audio/spectrum.h"
+#include "tests/audio/frequency_bands.h"
 #include "tools/audiogen/dsp.h"
 #include "tools/audiogen/effects.h"
 #include "tools/audiogen/song.h"
@@ -54,7 +54,7 @@ EffectSignal effectSignal(int id)
 double heardLevel(const EffectSignal& effect, size_t begin, size_t count)
 {
     return audiotest::decibels(
-        audiotest::aWeightedPower(audiotest::powerSpectrum(effect.signal, begin, count), effect.rate));
+        audiotest::aWeightedPower(audiotest::binPowers(effect.signal, begin, count), effect.rate));
 }
 
 // How loud a one-shot is heard: a sound-level meter's maximum with "fast" time.
@@ -129,19 +129,19 @@ TEST(SoundEffectAssets, TheCrowdSwellsSlowlyOverALowRumble)
         loudest = std::max(loudest, level);
     }
     EXPECT_GE(loudest - quietest, 4.0);
-    const auto spectrum = audiotest::powerSpectrum(crowd.signal);
-    const double all = audiotest::bandPower(spectrum, crowd.rate, 0, crowd.rate / 2);
-    EXPECT_GT(audiotest::bandPower(spectrum, crowd.rate, 30, 140) / all, 0.15);
+    const auto bins = audiotest::binPowers(crowd.signal);
+    const double all = audiotest::bandPower(bins, crowd.rate, 0, crowd.rate / 2);
+    EXPECT_GT(audiotest::bandPower(bins, crowd.rate, 30, 140) / all, 0.15);
 }
 
 TEST(SoundEffectAssets, EachEffectSoundsLikeItsEvent)
 {
     // The boards: mostly a slap above 200 Hz, not a thud below 150 Hz.
     const EffectSignal bump = effectSignal(364);
-    auto spectrum = audiotest::powerSpectrum(bump.signal, 0, bump.signal.size());
-    double all = audiotest::bandPower(spectrum, bump.rate, 0, bump.rate / 2);
-    EXPECT_LT(audiotest::bandPower(spectrum, bump.rate, 0, 150) / all, 0.5);
-    EXPECT_GT(audiotest::bandPower(spectrum, bump.rate, 200, 800) / all, 0.25);
+    auto bins = audiotest::binPowers(bump.signal, 0, bump.signal.size());
+    double all = audiotest::bandPower(bins, bump.rate, 0, bump.rate / 2);
+    EXPECT_LT(audiotest::bandPower(bins, bump.rate, 0, 150) / all, 0.5);
+    EXPECT_GT(audiotest::bandPower(bins, bump.rate, 200, 800) / all, 0.25);
 
     // The shot cracks the moment it is triggered.
     const EffectSignal shot = effectSignal(366);
@@ -151,12 +151,11 @@ TEST(SoundEffectAssets, EachEffectSoundsLikeItsEvent)
 
     // The chime rings on D major's triad: its three strongest peaks are D, F sharp or A.
     const EffectSignal chime = effectSignal(365);
-    spectrum = audiotest::powerSpectrum(chime.signal);
+    bins = audiotest::binPowers(chime.signal);
     std::vector<std::pair<double, double>> peaks; // power, frequency
-    for (size_t k = 2; k + 1 < spectrum.size(); ++k)
-        if (spectrum[k] > spectrum[k - 1] && spectrum[k] >= spectrum[k + 1])
-            peaks.push_back(
-                {spectrum[k], static_cast<double>(k) * chime.rate / 2 / static_cast<double>(spectrum.size())});
+    for (size_t k = 2; k + 1 < bins.size(); ++k)
+        if (bins[k] > bins[k - 1] && bins[k] >= bins[k + 1])
+            peaks.push_back({bins[k], static_cast<double>(k) * chime.rate / 2 / static_cast<double>(bins.size())});
     std::sort(peaks.rbegin(), peaks.rend());
     ASSERT_GE(peaks.size(), 3u);
     for (size_t p = 0; p < 3; ++p) {

@@ -7,7 +7,7 @@
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_audio.h"
-#include "tests/audio/spectrum.h"
+#include "tests/audio/frequency_bands.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tools/audiogen/effects.h"
 #include "tools/audiogen/song.h"
@@ -105,9 +105,9 @@ TEST(SdlDiskDriver, TheMixerWritesTheEffectAndTheMusic)
     std::vector<double> left;
     for (size_t i = whistleStart - whistleStart % 2; left.size() < 16384; i += 2)
         left.push_back(samples[i]);
-    const auto spectrum = audiotest::powerSpectrum(left);
-    const double mirror = audiotest::decibels(audiotest::bandPower(spectrum, 44100, 3100, 22050) /
-                                              audiotest::bandPower(spectrum, 44100, 0, 3000));
+    const auto bins = audiotest::binPowers(left);
+    const double mirror = audiotest::decibels(audiotest::bandPower(bins, 44100, 3100, 22050) /
+                                              audiotest::bandPower(bins, 44100, 0, 3000));
     RecordProperty("whistle_mirror_db", std::to_string(mirror));
     EXPECT_LT(mirror, -40);
 

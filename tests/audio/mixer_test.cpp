@@ -4,7 +4,7 @@
 #include "platform/resources.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_sound.h"
-#include "tests/audio/spectrum.h"
+#include "tests/audio/frequency_bands.h"
 #include "tests/audio/wave_fixtures.h"
 
 #include <algorithm>
@@ -163,10 +163,10 @@ TEST(ResamplingMixerTest, ATonePlaysWithoutItsMirrorAndLoopsWithoutASeam)
     // Looped: ten times round, the mirror 40 dB down or more.
     buffer->play(true);
     const auto looped = leftOf(44100);
-    const auto spectrum = audiotest::powerSpectrum(looped);
-    const double toneBand = audiotest::bandPower(spectrum, 44100, 2200, 2500);
-    EXPECT_LT(audiotest::decibels(audiotest::bandPower(spectrum, 44100, 3100, 22050) / toneBand), -40);
-    EXPECT_LT(audiotest::decibels(audiotest::bandPower(spectrum, 44100, 0, 2100) / toneBand), -40);
+    const auto bins = audiotest::binPowers(looped);
+    const double toneBand = audiotest::bandPower(bins, 44100, 2200, 2500);
+    EXPECT_LT(audiotest::decibels(audiotest::bandPower(bins, 44100, 3100, 22050) / toneBand), -40);
+    EXPECT_LT(audiotest::decibels(audiotest::bandPower(bins, 44100, 0, 2100) / toneBand), -40);
     // The tone itself, within the 8-bit steps, through every seam as well.
     double worst = 0;
     for (size_t i = 0; i < looped.size(); ++i)

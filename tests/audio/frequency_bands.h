@@ -38,7 +38,7 @@ inline void fft(std::vector<std::complex<double>>& x, bool inverse = false)
     }
 }
 
-inline std::vector<double> powerSpectrum(const std::vector<double>& signal, size_t begin, size_t count)
+inline std::vector<double> binPowers(const std::vector<double>& signal, size_t begin, size_t count)
 {
     size_t size = 1;
     while (size < count)
@@ -60,23 +60,23 @@ inline std::vector<double> powerSpectrum(const std::vector<double>& signal, size
 }
 
 // The first power-of-two frames of `signal`.
-inline std::vector<double> powerSpectrum(const std::vector<double>& signal)
+inline std::vector<double> binPowers(const std::vector<double>& signal)
 {
     size_t size = 1;
     while (size * 2 <= signal.size())
         size *= 2;
-    return powerSpectrum(signal, 0, size);
+    return binPowers(signal, 0, size);
 }
 
-// Total power between `low` and `high` Hz of a spectrum taken at `rate`.
-inline double bandPower(const std::vector<double>& spectrum, double rate, double low, double high)
+// Total power between `low` and `high` Hz of bin powers taken at `rate`.
+inline double bandPower(const std::vector<double>& bins, double rate, double low, double high)
 {
-    const double binWidth = rate / 2 / static_cast<double>(spectrum.size());
+    const double binWidth = rate / 2 / static_cast<double>(bins.size());
     double sum = 0;
-    for (size_t k = 0; k < spectrum.size(); ++k) {
+    for (size_t k = 0; k < bins.size(); ++k) {
         const double f = static_cast<double>(k) * binWidth;
         if (f >= low && f < high)
-            sum += spectrum[k];
+            sum += bins[k];
     }
     return sum;
 }
@@ -91,13 +91,13 @@ inline double aWeightingPower(double frequency)
     return response * response * 1.5849; // +2.0 dB
 }
 
-// The A-weighted mean square of a spectrum taken at `rate`.
-inline double aWeightedPower(const std::vector<double>& spectrum, double rate)
+// The A-weighted mean square of bin powers taken at `rate`.
+inline double aWeightedPower(const std::vector<double>& bins, double rate)
 {
-    const double binWidth = rate / 2 / static_cast<double>(spectrum.size());
+    const double binWidth = rate / 2 / static_cast<double>(bins.size());
     double sum = 0;
-    for (size_t k = 1; k < spectrum.size(); ++k)
-        sum += spectrum[k] * aWeightingPower(static_cast<double>(k) * binWidth);
+    for (size_t k = 1; k < bins.size(); ++k)
+        sum += bins[k] * aWeightingPower(static_cast<double>(k) * binWidth);
     return sum;
 }
 

@@ -5,7 +5,9 @@
 
 namespace audio {
 
-struct MusicPlayer::Reader {
+namespace {
+
+struct Reader {
     const uint8_t* position;
     const uint8_t* end;
     bool exhausted = false;
@@ -31,18 +33,22 @@ struct MusicPlayer::Reader {
     }
 };
 
-MusicPlayer::MusicPlayer(const uint8_t* song, size_t size)
-{
-    load(song, size);
-}
+struct TimedEvent {
+    uint32_t time;
+    platform::MidiEvent event;
+};
 
-MusicPlayer::~MusicPlayer()
-{
-    // A loaded player holds its stream open and paused as much as a playing one.
-    closeStream();
-}
+// The running time and status, shared by all tracks.
+struct SongParser {
+    std::vector<TimedEvent> parsed;
+    uint32_t time = 0;
+    uint8_t runningStatus = 0;
 
-uint32_t MusicPlayer::readVarLen(Reader& reader)
+    static uint32_t readVarLen(Reader& reader);
+    bool parseEvent(Reader& reader);
+};
+
+uint32_t SongParser::readVarLen(Reader& reader)
 {
     uint32_t value = 0;
     for (;;) {
@@ -55,19 +61,19 @@ uint32_t MusicPlayer::readVarLen(Reader& reader)
     }
 }
 
-bool MusicPlayer::parseEvent(Reader& reader)
+bool SongParser::parseEvent(Reader& reader)
 {
-    parseTime_ += readVarLen(reader);
+    time += readVarLen(reader);
     if (!reader.has(1))
         return false;
     if (reader.peek() & 0x80)
-        runningStatus_ = reader.take();
-    const uint8_t status = runningStatus_;
+        runningStatus = reader.take();
+    const uint8_t status = runningStatus;
     if (status < 0x80)
         return false;
     const uint8_t kind = status < 0xF0 ? status & 0xF0 : status;
 
-    auto append = [this](uint32_t word) { parsed_.push_back({parseTime_, {0, 0, word}}); };
+    auto append = [this](uint32_t word) { parsed.push_back({time, {0, 0, word}}); };
     switch (kind) {
     case 0x80:
     case 0x90:
@@ -111,7 +117,7 @@ bool MusicPlayer::parseEvent(Reader& reader)
         if (reader.exhausted)
             return false;
         if (type == 0x2F) {
-            parseTime_ = 0;
+            time = 0;
             return false;
         }
         if (type == 0x51) {
@@ -128,40 +134,56 @@ bool MusicPlayer::parseEvent(Reader& reader)
     }
 }
 
-bool MusicPlayer::load(const uint8_t* song, size_t size)
-{
-    state_ = Loaded;
-    parsed_.clear();
-    parseTime_ = 0;
-    runningStatus_ = 0;
+} // namespace
 
+std::vector<platform::MidiEvent> readSongEvents(const uint8_t* song, size_t size, uint32_t& timeDivision)
+{
+    SongParser parser;
+    timeDivision = 0;
     if (song && size >= 14) {
         const uint32_t tracks = uint32_t(song[10]) << 8 | song[11];
-        timeDivision_ = uint32_t(song[12]) << 8 | song[13];
+        timeDivision = uint32_t(song[12]) << 8 | song[13];
         Reader reader{song + 14, song + size};
         for (uint32_t track = 0; track < tracks && !reader.exhausted; ++track) {
             reader.skip(8); // chunk name and length; the length is not used
-            while (!reader.exhausted && parseEvent(reader)) {
+            while (!reader.exhausted && parser.parseEvent(reader)) {
             }
         }
     }
-    if (parsed_.empty()) {
-        state_ = Failed;
-        return false;
-    }
 
-    std::stable_sort(parsed_.begin(), parsed_.end(),
+    std::stable_sort(parser.parsed.begin(), parser.parsed.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
-    events_.reserve(parsed_.size());
+    std::vector<platform::MidiEvent> events;
+    events.reserve(parser.parsed.size());
     uint32_t previous = 0;
-    for (const auto& timed : parsed_) {
+    for (const auto& timed : parser.parsed) {
         platform::MidiEvent event = timed.event;
         event.delta = timed.time - previous; // the first keeps its absolute time
         previous = timed.time;
-        events_.push_back(event);
+        events.push_back(event);
     }
-    parsed_.clear();
-    parsed_.shrink_to_fit();
+    return events;
+}
+
+MusicPlayer::MusicPlayer(const uint8_t* song, size_t size)
+{
+    load(song, size);
+}
+
+MusicPlayer::~MusicPlayer()
+{
+    // A loaded player holds its stream open and paused as much as a playing one.
+    closeStream();
+}
+
+bool MusicPlayer::load(const uint8_t* song, size_t size)
+{
+    state_ = Loaded;
+    events_ = readSongEvents(song, size, timeDivision_);
+    if (events_.empty()) {
+        state_ = Failed;
+        return false;
+    }
 
     for (size_t first = 0; first < events_.size(); first += eventsPerBuffer) {
         const auto count = static_cast<uint32_t>(std::min<size_t>(eventsPerBuffer, events_.size() - first));

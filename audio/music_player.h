@@ -15,6 +15,11 @@
 
 namespace audio {
 
+// A standard MIDI file's events merged over its tracks in time order, each
+// with its time since the one before, and the file's time division. Empty
+// when the bytes hold no event.
+std::vector<platform::MidiEvent> readSongEvents(const uint8_t* song, size_t size, uint32_t& timeDivision);
+
 class MusicPlayer {
 public:
     enum State : int32_t { Created = 0, Loaded = 1, Failed = 2, Stopped = 3, Playing = 4 };
@@ -41,15 +46,7 @@ public:
     uint32_t timeDivision() const { return timeDivision_; }
 
 private:
-    struct Reader;
-    struct TimedEvent {
-        uint32_t time;
-        platform::MidiEvent event;
-    };
-
     bool load(const uint8_t* song, size_t size);
-    bool parseEvent(Reader& reader);
-    static uint32_t readVarLen(Reader& reader);
 
     // Opens the stream with the remembered time division; false when it cannot be opened.
     bool openStream();
@@ -64,11 +61,6 @@ private:
     std::unique_ptr<platform::MidiStream> stream_;
     State state_ = Created;
     uint32_t timeDivision_ = 0;
-
-    // Loading only: the running time and status, shared by all tracks.
-    std::vector<TimedEvent> parsed_;
-    uint32_t parseTime_ = 0;
-    uint8_t runningStatus_ = 0;
 
     // A done report queues a buffer only while the stream takes buffers; the
     // game thread clears this and waits out a report in progress before it

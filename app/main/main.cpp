@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/dialogs.h"
+#include "audio/music_player.h"
 #include "game/hockey_game.h"
 #include "online/server.h"
 #include "platform/curl/curl_http.h"
@@ -16,6 +17,7 @@
 #include "platform/sdl/sdl_report.h"
 #include "platform/window.h"
 #include "resources/embedded.h"
+#include "resources/resource_ids.h"
 #include "text/localizer.h"
 #include "text/settings.h"
 
@@ -40,7 +42,11 @@ std::string musicDescription(const app::CommandLine& options, bool soundDevice)
     std::string soundFont = chosen && *chosen ? std::string(chosen) : platform::findSoundFont();
     if (soundFont.empty())
         return "off (no General MIDI soundfont; --soundfont FILE names one)";
-    if (!platform::installFluidSynthMidi())
+    // The synthesizer keeps only what the song plays.
+    const platform::ResourceBytes song = platform::findResource(platform::ResourceType::RcData, resources::MusicId);
+    uint32_t timeDivision = 0;
+    if (!platform::installFluidSynthMidi(
+            platform::notesPlayed(audio::readSongEvents(song.data, song.size, timeDivision))))
         return "off (the soundfont " + soundFont + " does not load)";
     return "FluidSynth with " + soundFont;
 }

@@ -1,6 +1,7 @@
 #include "platform/fluidsynth/fluidsynth_midi.h"
 
 #include "platform/audio_mixer.h"
+#include "platform/fluidsynth/soundfont_subset.h"
 
 #include <array>
 #include <cmath>
@@ -47,6 +48,92 @@ void resetChannels(fluid_synth_t* synth)
         fluid_synth_unset_program(synth, channel);
     }
 }
+
+namespace {
+
+// The synthesizer's file callbacks name no context, so the subset being
+// loaded is found by the loading thread and the name it was given.
+struct SubsetFile {
+    const SoundFontSubset* subset;
+    uint64_t position = 0;
+};
+thread_local const SoundFontSubset* subsetBeingLoaded = nullptr;
+thread_local std::string subsetName;
+
+void* openSubset(const char* name)
+{
+    if (!subsetBeingLoaded || subsetName != name)
+        return nullptr;
+    return new SubsetFile{subsetBeingLoaded};
+}
+
+int readSubset(void* buffer, fluid_long_long_t count, void* handle)
+{
+    auto* file = static_cast<SubsetFile*>(handle);
+    if (count < 0 || !file->subset->read(file->position, buffer, static_cast<uint64_t>(count)))
+        return FLUID_FAILED;
+    file->position += static_cast<uint64_t>(count);
+    return FLUID_OK;
+}
+
+int seekSubset(void* handle, fluid_long_long_t offset, int origin)
+{
+    auto* file = static_cast<SubsetFile*>(handle);
+    const auto size = static_cast<fluid_long_long_t>(file->subset->size());
+    const fluid_long_long_t base = origin == SEEK_SET   ? 0
+                                   : origin == SEEK_CUR ? static_cast<fluid_long_long_t>(file->position)
+                                                        : size;
+    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END)
+        return FLUID_FAILED;
+    if (offset < -base || offset > size - base)
+        return FLUID_FAILED;
+    file->position = static_cast<uint64_t>(base + offset);
+    return FLUID_OK;
+}
+
+fluid_long_long_t tellSubset(void* handle)
+{
+    return static_cast<fluid_long_long_t>(static_cast<SubsetFile*>(handle)->position);
+}
+
+int closeSubset(void* handle)
+{
+    delete static_cast<SubsetFile*>(handle);
+    return FLUID_OK;
+}
+
+// Loads only what the song plays, with every sample at once: the subset is
+// small, and a later read would come from the mixing thread. False when the
+// font cannot be cut down, or the cut does not load.
+bool loadSubset(fluid_synth_t* synth, fluid_settings_t* settings, const std::string& soundFont,
+                const std::vector<SoundFontNote>& notes, uint64_t& sampleBytes)
+{
+    static std::atomic<int> loads{0};
+    const SoundFontSubset subset(soundFont, notes);
+    if (!subset.ok())
+        return false;
+    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    if (!loader)
+        return false;
+    fluid_sfloader_set_callbacks(loader, openSubset, readSubset, seekSubset, tellSubset, closeSubset);
+    // The loader belongs to the synthesizer from here on.
+    fluid_synth_add_sfloader(synth, loader);
+    // A name of its own each time: the synthesizer shares sample data between
+    // fonts loaded under the same name.
+    subsetName = "puckvale subset " + std::to_string(loads.fetch_add(1)) + " of " + soundFont;
+    subsetBeingLoaded = &subset;
+    int dynamic = 0;
+    fluid_settings_getint(settings, "synth.dynamic-sample-loading", &dynamic);
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+    const bool loaded = fluid_synth_sfload(synth, subsetName.c_str(), 0) != FLUID_FAILED;
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", dynamic);
+    subsetBeingLoaded = nullptr;
+    if (loaded)
+        sampleBytes = subset.sampleBytes();
+    return loaded;
+}
+
+} // namespace
 
 class FluidSynthStream final : public MidiStream, public MixerSource {
 public:
@@ -361,8 +448,9 @@ private:
     bool carried_ = false;
 };
 
-FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure)
-    : mixer_(mixer)
+FluidSynthMidiSystem::FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure,
+                                           std::vector<SoundFontNote> songNotes, SampleLoading loading)
+    : mixer_(mixer), songNotes_(std::move(songNotes)), sampleLoading_(loading)
 {
     if (!mixer_)
         failure_ = "no audio device";
@@ -402,7 +490,8 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
         fluid_settings_setint(settings, "synth.chorus.active", 0);
         // Only the samples of the programs the song selects are read, and
         // they need not be pinned in memory.
-        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading",
+                              sampleLoading_ == SampleLoading::SelectedPrograms);
         fluid_settings_setint(settings, "synth.lock-memory", 0);
         synth->synth = new_fluid_synth(settings);
     }
@@ -412,7 +501,8 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
     if (!synth->synth)
         failure_ = "the synthesizer cannot start";
     // Without selecting the default programs: each would load its samples.
-    else if (fluid_synth_sfload(synth->synth, soundFont.c_str(), 0) == FLUID_FAILED)
+    else if (!loadSubset(synth->synth, synth->settings, soundFont, songNotes_, subsetSampleBytes_) &&
+             fluid_synth_sfload(synth->synth, soundFont.c_str(), 0) == FLUID_FAILED)
         failure_ = "the soundfont " + soundFont + " does not load";
     if (failure_.empty()) {
         owned_ = std::move(synth);
@@ -422,6 +512,7 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
         if (reportFailure)
             std::fprintf(stderr, "puckvale: %s; the music is off\n", failure_.c_str());
     }
+    std::vector<SoundFontNote>().swap(songNotes_);
     std::lock_guard<std::mutex> hold(loadLock_);
     loading_ = false;
     loadEnded_.notify_all();
@@ -461,7 +552,7 @@ FluidSynthMidiSystem* installed = nullptr;
 
 } // namespace
 
-bool installFluidSynthMidi()
+bool installFluidSynthMidi(const std::vector<SoundFontNote>& songNotes)
 {
     static bool canPlay = false;
     if (!installed) {
@@ -470,7 +561,7 @@ bool installFluidSynthMidi()
             fluid_set_log_function(level, nullptr, nullptr);
         const std::string soundFont = chosenSoundFont();
         // Without the device SDL has said why already.
-        installed = new FluidSynthMidiSystem(audioMixer(), soundFont, audioMixer() != nullptr);
+        installed = new FluidSynthMidiSystem(audioMixer(), soundFont, audioMixer() != nullptr, songNotes);
         if (audioMixer() && soundFont.empty())
             std::fprintf(stderr, "puckvale: no General MIDI soundfont in /usr/share/sounds/sf2/; the music is off\n");
         canPlay = audioMixer() && !soundFont.empty();

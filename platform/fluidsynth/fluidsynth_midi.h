@@ -4,6 +4,7 @@
 // each buffer played from the mixing thread.
 #pragma once
 
+#include "platform/fluidsynth/soundfont_subset.h"
 #include "platform/midi.h"
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct _fluid_synth_t; // fluid_synth_t
 
@@ -26,7 +28,9 @@ std::string findSoundFont(const std::string& directory = "/usr/share/sounds/sf2/
 
 // The synthesizer is set up for one game song, not a studio: one core, half
 // the mixer's sample rate, linear interpolation, reverb but no chorus, a
-// modest polyphony, and only the samples the song's programs use.
+// modest polyphony, and only the samples the song's programs use: with the
+// song's notes, only the zones they reach (the whole font when it cannot be
+// cut down).
 // The soundfont loads on a thread of its own so that nobody waits for it; a
 // stream opened meanwhile stays silent and starts its song once it is there.
 class FluidSynthMidiSystem final : public MidiSystem {
@@ -34,10 +38,17 @@ public:
     // The song sounds about a hundred voices at its fullest (FluidR3 GM).
     static constexpr int Polyphony = 128;
 
+    // How much of a whole font's sample data is read: the programs the song
+    // selects, as they are selected, or every sample at once (as the song's
+    // cut of a font is always read).
+    enum class SampleLoading { SelectedPrograms, Everything };
+
     // Without a mixer or a soundfont no stream opens; with both, the
     // soundfont starts loading, and a load that fails says why in one line
     // on stderr when `reportFailure`.
-    FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure = false);
+    FluidSynthMidiSystem(AudioMixer* mixer, const std::string& soundFont, bool reportFailure = false,
+                         std::vector<SoundFontNote> songNotes = {},
+                         SampleLoading loading = SampleLoading::SelectedPrograms);
     ~FluidSynthMidiSystem() override;
 
     // Fails only when the soundfont is already known to be missing or bad.
@@ -54,6 +65,9 @@ public:
     int peakVoices() const { return peakVoices_.load(std::memory_order_relaxed); }
     // The synthesizer's own sample rate.
     int synthRate() const { return synthRate_; }
+    // Bytes of sample data loaded from the song's cut of the soundfont; 0
+    // when the whole font was loaded. Final once the load has ended.
+    uint64_t subsetSampleBytes() const { return subsetSampleBytes_; }
 
     struct Synth;
 
@@ -68,7 +82,10 @@ private:
     std::atomic<int> peakVoices_{0};
     int synthRate_ = 0;
     AudioMixer* mixer_;
-    std::string failure_; // written by the loader before it ends
+    std::string failure_;            // written by the loader before it ends
+    uint64_t subsetSampleBytes_ = 0; // likewise
+    std::vector<SoundFontNote> songNotes_;
+    const SampleLoading sampleLoading_;
     bool streamOpen_ = false;
     std::mutex loadLock_;
     std::condition_variable loadEnded_;
@@ -84,9 +101,10 @@ bool waitForFluidSynthMidi();
 
 // Makes FluidSynth the process-wide MIDI system, over the mixer of
 // installSdlAudio() (call that first) and chosenSoundFont(), which loads in
-// the background. Without the device or the soundfont, or when the soundfont
-// does not load, no music plays and one line on stderr says why; returns
-// false when that is known at once.
-bool installFluidSynthMidi();
+// the background, cut down to `songNotes` when they are given. Without the
+// device or the soundfont, or when the soundfont does not load, no music
+// plays and one line on stderr says why; returns false when that is known at
+// once.
+bool installFluidSynthMidi(const std::vector<SoundFontNote>& songNotes = {});
 
 } // namespace platform

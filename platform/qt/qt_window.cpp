@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -594,6 +596,71 @@ void QtWindow::paintPicture(QPainter& painter)
         painter.fillRect(picture_->rect(), Qt::black);
 }
 
+namespace {
+
+// The picture through the palette, each game pixel a square of `scale`
+// device pixels, into rows `stride` bytes apart.
+void lookUp(const uint8_t* pixels, int width, int height, const Rgb* colours, int scale, uchar* firstRow,
+            qsizetype stride)
+{
+    QRgb table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = qRgb(colours[i].red, colours[i].green, colours[i].blue);
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(scale) * sizeof(QRgb);
+    for (int row = 0; row < height; ++row) {
+        uchar* line = firstRow + static_cast<qsizetype>(row) * scale * stride;
+        auto* out = reinterpret_cast<QRgb*>(line);
+        const uint8_t* in = pixels + static_cast<size_t>(row) * width;
+        if (scale == 1) {
+            // Eight indexes to a load: the lookup is the window thread's largest cost.
+            int col = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; col + 8 <= width; col += 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, in + col, sizeof eight);
+                    for (int k = 0; k < 8; ++k)
+                        out[col + k] = table[(eight >> (8 * k)) & 0xFF];
+                }
+            }
+            for (; col < width; ++col)
+                out[col] = table[in[col]];
+            continue;
+        }
+        for (int col = 0; col < width; ++col)
+            std::fill_n(out + col * scale, scale, table[in[col]]);
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(line + copy * stride, out, rowBytes);
+    }
+}
+
+} // namespace
+
+QImage* QtWindow::directTarget(QPainter& painter, int outWidth, int outHeight, QPoint& origin) const
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // Device pixels one for one, at whole-pixel places, within the picture's own widget.
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != pixelRatio() || transform.m22() != pixelRatio())
+        return nullptr;
+    const QPointF at = transform.map(QPointF(0, 0));
+    origin = at.toPoint();
+    if (QPointF(origin) != at || origin.x() < 0 || origin.y() < 0 || origin.x() + outWidth > image->width() ||
+        origin.y() + outHeight > image->height())
+        return nullptr;
+    if (outWidth > std::lround(picture_->width() * pixelRatio()) ||
+        outHeight > std::lround(picture_->height() * pixelRatio()))
+        return nullptr;
+    return image;
+}
+
 void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const Rgb* colours, int, int)
 {
     if (!painter_ || width <= 0 || height <= 0)
@@ -604,30 +671,24 @@ void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const R
         QTimer::singleShot(0, this, [this] { layoutStage(); });
     }
     // Whole device pixels per game pixel, square and sharp. The lookup
-    // writes them at that size, so Qt only copies the image: its own
-    // scaling pass cost more than the lookup.
+    // writes them at that size: Qt's own scaling pass cost more than it.
     const int scale = std::max(1, deviceScale_);
-    const int outWidth = width * scale;
-    if (image_.width() != outWidth || image_.height() != height * scale)
-        image_ = QImage(outWidth, height * scale, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(pixelRatio());
-    QRgb table[256];
-    for (int i = 0; i < 256; ++i)
-        table[i] = qRgb(colours[i].red, colours[i].green, colours[i].blue);
-    const size_t rowBytes = static_cast<size_t>(outWidth) * sizeof(QRgb);
-    for (int row = 0; row < height; ++row) {
-        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(row * scale));
-        const uint8_t* in = pixels + static_cast<size_t>(row) * width;
-        if (scale == 1) {
-            for (int col = 0; col < width; ++col)
-                out[col] = table[in[col]];
-            continue;
-        }
-        for (int col = 0; col < width; ++col)
-            std::fill_n(out + col * scale, scale, table[in[col]]);
-        for (int copy = 1; copy < scale; ++copy)
-            std::memcpy(image_.scanLine(row * scale + copy), out, rowBytes);
+    const int outWidth = width * scale, outHeight = height * scale;
+    // On screen the painter draws into the window's backing store: the
+    // lookup writes there itself, which spares the picture an image of its
+    // own and Qt the copy of it.
+    QPoint origin;
+    if (QImage* target = directTarget(*painter_, outWidth, outHeight, origin)) {
+        image_ = QImage();
+        lookUp(pixels, width, height, colours, scale,
+               target->bits() + origin.y() * target->bytesPerLine() + origin.x() * qsizetype(sizeof(QRgb)),
+               target->bytesPerLine());
+        return;
     }
+    if (image_.width() != outWidth || image_.height() != outHeight)
+        image_ = QImage(outWidth, outHeight, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(pixelRatio());
+    lookUp(pixels, width, height, colours, scale, image_.bits(), image_.bytesPerLine());
     painter_->drawImage(QPointF(0, 0), image_);
 }
 

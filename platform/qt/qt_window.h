@@ -129,6 +129,9 @@ private:
     void giveBackActivation();
     void quietGamepads();
     double pixelRatio() const;
+    // The painter's own image when the picture can be written into it
+    // directly, and where; null otherwise.
+    QImage* directTarget(QPainter& painter, int outWidth, int outHeight, QPoint& origin) const;
     int smallestDeviceScale() const;
     BarLayout barLayout(int deviceScale) const;
     QSize stageSize(int deviceScale) const;

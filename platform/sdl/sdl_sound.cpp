@@ -97,16 +97,41 @@ SdlSoundBuffer::SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<BufferSamples>
 {
 }
 
+LoopEnds LoopEnds::of(const std::vector<int16_t>& looped, const std::vector<int16_t>& once)
+{
+    const size_t common = std::min(looped.size(), once.size());
+    size_t bestStart = 0, bestLength = 0;
+    for (size_t i = 0; i < common;) {
+        if (looped[i] != once[i]) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < common && looped[i] == once[i])
+            ++i;
+        if (i - start > bestLength) {
+            bestStart = start;
+            bestLength = i - start;
+        }
+    }
+    LoopEnds ends;
+    ends.length = looped.size();
+    ends.head.assign(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(bestStart));
+    ends.tailStart = bestStart + bestLength;
+    ends.tail.assign(looped.begin() + static_cast<std::ptrdiff_t>(ends.tailStart), looped.end());
+    return ends;
+}
+
 void SdlSoundBuffer::convertWritten(AudioMixer& mixer, BufferSamples& memory, const WaveFormat& format)
 {
     const std::vector<float> frames = floatsOf(memory.written, format);
     const int rate = static_cast<int>(format.samplesPerSec);
     std::vector<int16_t> once = sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), false));
-    std::vector<int16_t> looped =
-        sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), true));
+    LoopEnds loop =
+        LoopEnds::of(sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), true)), once);
     MixerLock hold(mixer);
     memory.once.swap(once);
-    memory.looped.swap(looped);
+    std::swap(memory.loop, loop);
 }
 
 bool SdlSoundBuffer::status(uint32_t& flags)
@@ -125,13 +150,14 @@ bool SdlSoundBuffer::play(bool looping)
     // writes every buffer before it plays it.
     if (memory_->once.empty() && memory_->frames > 0) {
         std::vector<int16_t> silence(memory_->frames * format_.channels, 0);
-        std::vector<int16_t> loop = silence;
+        LoopEnds loop;
+        loop.tailStart = loop.length = silence.size();
         MixerLock hold(mixer_);
         memory_->once.swap(silence);
-        memory_->looped.swap(loop);
+        std::swap(memory_->loop, loop);
     }
     MixerLock hold(mixer_);
-    playing_ = !(looping ? memory_->looped : memory_->once).empty();
+    playing_ = (looping ? memory_->loop.length : memory_->once.size()) > 0;
     looping_ = looping;
     return true;
 }
@@ -196,9 +222,10 @@ void SdlSoundBuffer::mixInto(float* out, int frames)
 {
     if (!playing_)
         return;
-    const std::vector<int16_t>& samples = looping_ ? memory_->looped : memory_->once;
+    const std::vector<int16_t>& once = memory_->once;
+    const LoopEnds& loop = memory_->loop;
     const size_t channels = format_.channels;
-    const size_t length = samples.size() / channels;
+    const size_t length = (looping_ ? loop.length : once.size()) / channels;
     const float left = gainLeft_ / 32768.0f, right = gainRight_ / 32768.0f;
     for (int i = 0; i < frames; ++i) {
         if (position_ >= length) { // the loop and the one-shot differ in length by a frame
@@ -206,8 +233,9 @@ void SdlSoundBuffer::mixInto(float* out, int frames)
             if (length == 0)
                 return;
         }
-        out[2 * i] += samples[position_ * channels] * left;
-        out[2 * i + 1] += samples[position_ * channels + channels - 1] * right;
+        const size_t first = position_ * channels, last = first + channels - 1;
+        out[2 * i] += (looping_ ? loop.at(first, once) : once[first]) * left;
+        out[2 * i + 1] += (looping_ ? loop.at(last, once) : once[last]) * right;
         if (++position_ == length) {
             position_ = 0;
             if (!looping_) {

@@ -15,13 +15,31 @@
 namespace platform {
 
 // The memory a buffer and its duplicates share.
+// The loop of a buffer differs from its one-shot only near its ends, where
+// the resampler sees the other end instead of silence: only those are kept.
+struct LoopEnds {
+    std::vector<int16_t> head; // the loop's first samples
+    std::vector<int16_t> tail; // its samples from tailStart on
+    size_t tailStart = 0;      // between the two, the one-shot's samples
+    size_t length = 0;         // the loop's samples in all
+
+    // Splits `looped` at the longest stretch it shares with `once`.
+    static LoopEnds of(const std::vector<int16_t>& looped, const std::vector<int16_t>& once);
+    int16_t at(size_t index, const std::vector<int16_t>& once) const
+    {
+        if (index < head.size())
+            return head[index];
+        return index < tailStart ? once[index] : tail[index - tailStart];
+    }
+};
+
 struct BufferSamples {
     std::vector<uint8_t> written; // in the buffer's own format
     // Interleaved 16-bit frames at the mixer's rate, read by the audio thread
     // and replaced with the mixer locked: played once, and played as a loop.
     // Empty until the first write is converted.
     std::vector<int16_t> once;
-    std::vector<int16_t> looped;
+    LoopEnds loop;
     // Frames at the mixer's rate of what the buffer holds, written or not.
     size_t frames = 0;
     // The conversion of the last write, on a thread of its own; the game

@@ -2,6 +2,7 @@
 #include "audio/sound_effect.h"
 #include "platform/audio_mixer.h"
 #include "platform/resources.h"
+#include "platform/sdl/resample.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_sound.h"
 #include "tests/audio/frequency_bands.h"
@@ -125,14 +126,19 @@ TEST_F(OfflineMixerTest, VolumeAndPanAttenuateInHundredthsOfADecibel)
     EXPECT_FLOAT_EQ(mix(1)[1], 0.0f);
 }
 
-// A 6000 Hz tone of 2350 Hz on a 44100 Hz mixer: an interpolating resampler
-// would add its mirror at 3650 Hz; a band-limited one adds nothing above 3 kHz.
-TEST(ResamplingMixerTest, ATonePlaysWithoutItsMirrorAndLoopsWithoutASeam)
-{
+// Sounds at their own rates on a mixer at CD rate.
+class ResamplingMixerTest : public ::testing::Test {
+protected:
     platform::AudioMixer mixer{44100};
     platform::SdlSoundSystem system{&mixer};
-    auto output = system.createOutput();
+    std::unique_ptr<platform::SoundOutput> output = system.createOutput();
     platform::WaveFormat format;
+};
+
+// A 6000 Hz tone of 2350 Hz on a 44100 Hz mixer: an interpolating resampler
+// would add its mirror at 3650 Hz; a band-limited one adds nothing above 3 kHz.
+TEST_F(ResamplingMixerTest, ATonePlaysWithoutItsMirrorAndLoopsWithoutASeam)
+{
     format.samplesPerSec = 6000;
     const double pi = 3.14159265358979323846;
     // Exactly 235 cycles in 600 samples, so that the loop is seamless.
@@ -172,6 +178,40 @@ TEST(ResamplingMixerTest, ATonePlaysWithoutItsMirrorAndLoopsWithoutASeam)
     for (size_t i = 0; i < looped.size(); ++i)
         worst = std::max(worst, std::abs(looped[i] - 90 / 128.0 * std::sin(2 * pi * 2350 * i / 44100.0)));
     EXPECT_LT(worst, 0.03);
+}
+
+// The loop is kept as its two ends beside the one-shot, and plays exactly
+// as the whole loop converted on its own.
+TEST_F(ResamplingMixerTest, ALoopKeepsOnlyTheEndsThatDifferFromTheOneShot)
+{
+    format.samplesPerSec = 11025;
+    std::vector<uint8_t> noise(11025);
+    uint32_t seed = 12345;
+    for (auto& sample : noise) {
+        seed = seed * 1664525 + 1013904223;
+        sample = static_cast<uint8_t>(64 + (seed >> 25));
+    }
+    auto* buffer = dynamic_cast<platform::SdlSoundBuffer*>(
+        output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(noise.size()), format));
+    ASSERT_NE(buffer, nullptr);
+    buffer->write(noise.data(), noise.size());
+    buffer->play(true);
+    std::vector<float> out(2 * 2 * 44100);
+    mixer.mix(out.data(), 2 * 44100);
+
+    const platform::BufferSamples& memory = *buffer->memory();
+    EXPECT_LT(memory.loop.head.size() + memory.loop.tail.size(), memory.once.size() / 10);
+    std::vector<float> floats;
+    for (uint8_t sample : noise)
+        floats.push_back((sample - 128) / 128.0f);
+    const auto whole = platform::resampleFrames(floats, 1, 11025, 44100, true);
+    ASSERT_EQ(memory.loop.length, whole.size());
+    for (size_t i = 0; i < 2 * 44100; ++i) {
+        const float expected =
+            static_cast<float>(std::lround(std::clamp(whole[i % whole.size()] * 32768.0f, -32768.0f, 32767.0f))) /
+            32768.0f;
+        ASSERT_EQ(out[2 * i], expected) << i;
+    }
 }
 
 TEST_F(OfflineMixerTest, OnlyPlayableFormatsMakeBuffers)

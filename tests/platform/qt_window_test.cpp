@@ -135,6 +135,18 @@ TEST_F(QtWindowTest, PresentPaintsTheFramebufferUnderItsPalette)
     std::fill(window->pixelData(), window->pixelData() + window->pixelCount(), 7);
     window->setPixel(100, 50, 9);
     window->present();
+
+    // On screen the lookup writes into the window's own buffer, at the
+    // picture's place below the menu bar.
+    const QPoint at = qt->surface()->mapTo(qt->frame(), QPoint(0, 0));
+    ASSERT_GT(at.y(), 0);
+    const QImage screen = qt->frame()->screen()->grabWindow(qt->frame()->winId()).toImage();
+    EXPECT_EQ(QColor(screen.pixel(at)), QColor(10, 200, 30));
+    EXPECT_EQ(QColor(screen.pixel(at + QPoint(100, 50))), QColor(250, 5, 5));
+    EXPECT_EQ(QColor(screen.pixel(at + QPoint(99, 50))), QColor(10, 200, 30));
+    EXPECT_EQ(QColor(screen.pixel(at + QPoint(439, 329))), QColor(10, 200, 30));
+    EXPECT_NE(QColor(screen.pixel(at + QPoint(0, -1))), QColor(10, 200, 30)); // the menu bar's
+
     QImage shot = qt->surface()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(10, 200, 30));
     EXPECT_EQ(QColor(shot.pixel(100, 50)), QColor(250, 5, 5));

@@ -11,7 +11,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(image_set_fuzz palette_fuzz wave_fuzz midi_fuzz registration_reply_fuzz settings_file_fuzz
+  targets=(image_set_fuzz palette_fuzz wave_fuzz midi_fuzz soundfont_subset_fuzz registration_reply_fuzz settings_file_fuzz
            sim_script_fuzz score_form_fuzz site_request_fuzz)
 fi
 dir=build-fuzz

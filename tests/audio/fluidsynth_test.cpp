@@ -106,14 +106,15 @@ TEST_F(FluidSynthRender, TheSongSoundsFromStartToEndAndLoops)
     const double lastReport = double(timed.reportedAt[buffers - 1] - startFrame) / rate;
     EXPECT_NEAR(lastReport, songSeconds, 0.05);
 
-    // Not silent anywhere, the loop included, and not clipping.
+    // Not silent anywhere, the loop included, and never so loud that the
+    // mixer's limiter would turn it down, even alone.
     for (size_t s = 0; s < loudness.size(); ++s)
         EXPECT_GT(loudness[s], 0.01) << "second " << s;
     double total = 0;
     for (double l : loudness)
         total += l * l;
     EXPECT_GT(std::sqrt(total / loudness.size()), 0.05);
-    EXPECT_LT(peak, 1.0);
+    EXPECT_LT(peak, platform::AudioMixer::LimiterThreshold);
     // No note was cut short for want of a voice.
     EXPECT_LT(synth.peakVoices(), platform::FluidSynthMidiSystem::Polyphony);
 }

@@ -29,14 +29,21 @@ public:
 
 class AudioMixer {
 public:
-    explicit AudioMixer(int sampleRate) : sampleRate_(sampleRate) {}
+    explicit AudioMixer(int sampleRate);
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int sampleRate() const { return sampleRate_; }
 
-    // The audio callback's work: `frames` stereo frames, clipped to [-1, 1].
+    // The audio callback's work: `frames` stereo frames, the sources' sum
+    // brought within [-1, 1] by a limiter. While the sum stays within
+    // LimiterThreshold the limiter lets every sample through as it is; a
+    // louder frame turns the gain down at once, just far enough that it comes
+    // out on a soft knee between the threshold and full scale, and the gain
+    // comes back with a time constant of LimiterRelease seconds.
     void mix(float* out, int frames);
+    static constexpr float LimiterThreshold = 0.9f;
+    static constexpr double LimiterRelease = 0.05;
     // Frames mixed so far, read on the mixing thread or with the lock held.
     uint64_t framesMixed() const { return framesMixed_; }
 
@@ -53,6 +60,9 @@ private:
     AudioDeviceLock* device_ = nullptr;
     std::vector<MixerSource*> sources_;
     uint64_t framesMixed_ = 0;
+    void limit(float* out, int frames);
+    const double releaseStep_;
+    double limiterGain_ = 1.0;
 };
 
 // Holds the mixer's lock for a scope.

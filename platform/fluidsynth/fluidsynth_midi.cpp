@@ -480,7 +480,7 @@ void FluidSynthMidiSystem::load(std::string soundFont, bool reportFailure)
     synth->settings = new_fluid_settings();
     if (fluid_settings_t* settings = synth->settings) {
         fluid_settings_setnum(settings, "synth.sample-rate", synthRate_);
-        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        fluid_settings_setnum(settings, "synth.gain", songGain(soundFont));
         // Every call comes with the mixer locked or from its callback.
         fluid_settings_setint(settings, "synth.threadsafe-api", 0);
         // A thread pool costs more than it saves on a few dozen voices.

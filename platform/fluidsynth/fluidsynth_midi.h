@@ -93,6 +93,14 @@ private:
     std::thread loader_;
 };
 
+// The song's A-weighted level over a whole turn, in dB of full scale: 3 dB
+// over the crowd, its loudest chorus a decibel under the effects.
+inline constexpr double SongLevel = -28.05;
+// FluidSynth's gain for the song with `soundFont`. The soundfonts looked for
+// play it at different loudness; each has the gain that brings the song to
+// SongLevel, and any other soundfont has FluidR3's.
+double songGain(const std::string& soundFont);
+
 // The soundfont the program uses: PUCKVALE_SOUNDFONT when set, else findSoundFont().
 std::string chosenSoundFont();
 

@@ -112,8 +112,9 @@ TEST(SoundEffectAssets, LoudnessTable)
     const double mean = sum / static_cast<double>(heard.size());
     for (auto [id, level] : heard)
         EXPECT_NEAR(level, mean, 3.0) << id;
+    // The crowd as it is heard looping: each of its samples alike.
     const EffectSignal crowd = effectSignal(362);
-    const double crowdLevel = heardLevel(crowd, 0, crowd.signal.size());
+    const double crowdLevel = audiotest::decibels(audiotest::loopPower(crowd.signal, crowd.rate));
     EXPECT_GE(mean - crowdLevel, 6.0);
     EXPECT_LE(mean - crowdLevel, 8.0);
 }

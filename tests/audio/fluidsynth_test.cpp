@@ -1,11 +1,14 @@
 #include "audio/music_player.h"
 #include "platform/audio_mixer.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
+#include "tests/audio/frequency_bands.h"
 #include "tools/audiogen/song.h"
 
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -106,14 +109,15 @@ TEST_F(FluidSynthRender, TheSongSoundsFromStartToEndAndLoops)
     const double lastReport = double(timed.reportedAt[buffers - 1] - startFrame) / rate;
     EXPECT_NEAR(lastReport, songSeconds, 0.05);
 
-    // Not silent anywhere, the loop included, and not clipping.
+    // Not silent anywhere, the loop included, and never so loud that the
+    // mixer's limiter would turn it down, even alone.
     for (size_t s = 0; s < loudness.size(); ++s)
         EXPECT_GT(loudness[s], 0.01) << "second " << s;
     double total = 0;
     for (double l : loudness)
         total += l * l;
     EXPECT_GT(std::sqrt(total / loudness.size()), 0.05);
-    EXPECT_LT(peak, 1.0);
+    EXPECT_LT(peak, platform::AudioMixer::LimiterThreshold);
     // No note was cut short for want of a voice.
     EXPECT_LT(synth.peakVoices(), platform::FluidSynthMidiSystem::Polyphony);
 }
@@ -200,6 +204,66 @@ TEST_F(FluidSynthRender, RendersWithoutThreadsOfItsOwn)
     player.play();
     render(3);
     EXPECT_LE(threadCount(), before);
+}
+
+// The song as loud as it must be under the crowd and the effects with each
+// soundfont the program looks for: the A-weighted level of one whole turn,
+// read in Hann windows a quarter apart, which weigh every sample alike.
+TEST(FluidSynthLevel, TheSongIsAtItsLevelWithEachSoundfont)
+{
+    const auto song = audiogen::writeMidiFile(audiogen::composeAnthem());
+    constexpr int rate = 44100, block = 1024;
+    constexpr size_t window = 32768;
+    int played = 0;
+    for (const char* name : {"FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
+        const std::string font = std::string("/usr/share/sounds/sf2/") + name;
+        if (!std::filesystem::is_regular_file(font))
+            continue;
+        ++played;
+        platform::AudioMixer mixer{rate};
+        platform::FluidSynthMidiSystem synth{&mixer, font};
+        ASSERT_TRUE(synth.waitUntilLoaded()) << synth.failure();
+        platform::setMidiSystem(&synth);
+        std::vector<double> heard;
+        {
+            audio::MusicPlayer player(song.data(), song.size());
+            uint64_t ticks = 0;
+            for (const auto& e : player.events())
+                ticks += e.delta;
+            const auto frames = static_cast<size_t>(ticks * 416652.0 / 384 / 1e6 * rate);
+            player.play();
+            std::vector<float> out(2 * block);
+            while (heard.size() < frames) {
+                mixer.mix(out.data(), block);
+                for (int i = 0; i < block; ++i)
+                    heard.push_back((double(out[2 * i]) + out[2 * i + 1]) / 2);
+            }
+            heard.resize(frames);
+        }
+        platform::setMidiSystem(nullptr);
+        double sum = 0;
+        int windows = 0;
+        for (size_t begin = 0; begin + window <= heard.size(); begin += window / 4, ++windows)
+            sum += audiotest::aWeightedPower(audiotest::binPowers(heard, begin, window), rate);
+        EXPECT_NEAR(audiotest::decibels(sum / windows), platform::SongLevel, 0.1) << name;
+    }
+    if (!played)
+        GTEST_SKIP() << "neither soundfont under /usr/share/sounds/sf2/";
+}
+
+// default-GM.sf2 is a link: the gain is the one of the soundfont it names.
+TEST(FluidSynthLevel, ALinkedSoundfontHasTheGainOfTheFileItNames)
+{
+    const std::string tim = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    if (!std::filesystem::is_regular_file(tim))
+        GTEST_SKIP() << "no " << tim;
+    const auto folder = std::filesystem::temp_directory_path() / ("puckvale-sf2-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto link = folder / "default-GM.sf2";
+    std::filesystem::create_symlink(tim, link);
+    EXPECT_EQ(platform::songGain(link.string()), platform::songGain(tim));
+    EXPECT_NE(platform::songGain(link.string()), platform::songGain((folder / "other.sf2").string()));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FluidSynthMidi, AStreamOpenedWhileTheSoundfontLoadsStartsItsSongOnceLoaded)

@@ -131,6 +131,35 @@ inline double fastMaximumPower(const std::vector<double>& signal, double rate)
     return loudest;
 }
 
+// The A-weighted mean square of a loop as it is heard round and round, every
+// sample as often as the others: three turns A-weighted whole, the middle one
+// averaged.
+inline double loopPower(const std::vector<double>& loop, double rate)
+{
+    const size_t length = loop.size();
+    size_t size = 1;
+    while (size < 4 * length)
+        size *= 2;
+    std::vector<std::complex<double>> x(size);
+    for (size_t i = 0; i < 3 * length; ++i)
+        x[i] = loop[i % length];
+    fft(x);
+    for (size_t k = 1; k < size / 2; ++k) {
+        const double gain = std::sqrt(aWeightingPower(static_cast<double>(k) * rate / static_cast<double>(size)));
+        x[k] *= gain;
+        x[size - k] *= gain;
+    }
+    x[0] = 0;
+    x[size / 2] = 0;
+    fft(x, true);
+    double sum = 0;
+    for (size_t i = length; i < 2 * length; ++i) {
+        const double sample = x[i].real() / static_cast<double>(size);
+        sum += sample * sample;
+    }
+    return length ? sum / static_cast<double>(length) : 0.0;
+}
+
 inline double decibels(double powerRatio)
 {
     return 10 * std::log10(powerRatio);

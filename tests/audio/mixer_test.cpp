@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,13 +49,13 @@ protected:
 
 TEST_F(OfflineMixerTest, ABufferPlaysOnceAndIsBackAtItsBeginning)
 {
-    SoundBuffer* buffer = bufferOf({200, 50, 128, 255});
+    SoundBuffer* buffer = bufferOf({200, 50, 128, 230});
     uint32_t status = 0;
     buffer->play(false);
     ASSERT_TRUE(buffer->status(status));
     EXPECT_EQ(status, platform::BufferPlaying);
     auto out = mix(6);
-    const float expected[] = {level(200), level(50), level(128), level(255), 0, 0};
+    const float expected[] = {level(200), level(50), level(128), level(230), 0, 0};
     for (int i = 0; i < 6; ++i) {
         EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << i;
         EXPECT_FLOAT_EQ(out[2 * i + 1], expected[i]) << i;
@@ -212,6 +214,94 @@ TEST_F(ResamplingMixerTest, ALoopKeepsOnlyTheEndsThatDifferFromTheOneShot)
             32768.0f;
         ASSERT_EQ(out[2 * i], expected) << i;
     }
+}
+
+// Plays a signal given sample by sample, the same on both sides.
+class SignalSource final : public platform::MixerSource {
+public:
+    explicit SignalSource(std::vector<float> signal) : signal_(std::move(signal)) {}
+    void mixInto(float* out, int frames) override
+    {
+        for (int i = 0; i < frames && at_ < signal_.size(); ++i, ++at_) {
+            out[2 * i] += signal_[at_];
+            out[2 * i + 1] += signal_[at_];
+        }
+    }
+
+private:
+    std::vector<float> signal_;
+    size_t at_ = 0;
+};
+
+std::vector<float> tone(double seconds, double frequency, double amplitude, double from = 0, double to = 1e9)
+{
+    const double pi = 3.14159265358979323846;
+    std::vector<float> signal(static_cast<size_t>(seconds * 44100));
+    for (size_t i = 0; i < signal.size(); ++i) {
+        const double t = static_cast<double>(i) / 44100;
+        signal[i] = t >= from && t < to ? static_cast<float>(amplitude * std::sin(2 * pi * frequency * t)) : 0.0f;
+    }
+    return signal;
+}
+
+// The left side of what the mixer makes of `sources` over their length.
+std::vector<float> mixed(const std::vector<std::vector<float>>& sources)
+{
+    platform::AudioMixer mixer{44100};
+    std::vector<std::unique_ptr<SignalSource>> playing;
+    for (const auto& signal : sources) {
+        playing.push_back(std::make_unique<SignalSource>(signal));
+        mixer.addSource(playing.back().get());
+    }
+    std::vector<float> left, block(2 * 512);
+    while (left.size() < sources[0].size()) {
+        mixer.mix(block.data(), 512);
+        for (size_t i = 0; i < block.size(); i += 2)
+            left.push_back(block[i]);
+    }
+    left.resize(sources[0].size());
+    return left;
+}
+
+// A bed of 0.5 with a burst of 0.8 over it from 0.1 to 0.3 s: a sum of 1.3.
+TEST(MixerLimiterTest, ASumThatWouldClipComesOutWithinFullScaleInItsOwnShape)
+{
+    const auto bed = tone(1.6, 150, 0.5);
+    const auto burst = tone(1.6, 1000, 0.8, 0.1, 0.3);
+    const auto out = mixed({bed, burst});
+    const size_t start = 4410, end = 13230;
+
+    // Untouched until the sum first passes the threshold.
+    for (size_t i = 0; i < start; ++i)
+        ASSERT_EQ(out[i], bed[i]) << i;
+    // Within full scale, yet loud; no crest is cut into a plateau.
+    float loudest = 0;
+    for (size_t i = start; i < out.size(); ++i) {
+        ASSERT_LT(std::abs(out[i]), 1.0f) << i;
+        loudest = std::max(loudest, std::abs(out[i]));
+        if (std::abs(out[i]) > platform::AudioMixer::LimiterThreshold) {
+            ASSERT_NE(out[i], out[i - 1]) << "flat top at " << i;
+        }
+    }
+    EXPECT_GT(loudest, 0.95f);
+    // The gain comes back within tens of milliseconds of the burst's end and
+    // is unity in the end: the bed passes as it is again.
+    for (size_t i = end + 11025; i < end + 13230; ++i)
+        ASSERT_NEAR(out[i], bed[i], 0.01) << i;
+    for (size_t i = end + 44100; i < out.size(); ++i)
+        ASSERT_EQ(out[i], bed[i]) << i;
+}
+
+TEST(MixerLimiterTest, ASumWithinTheThresholdPassesUnchanged)
+{
+    const auto low = tone(0.5, 110, 0.45), high = tone(0.5, 440, 0.45);
+    const auto out = mixed({low, high});
+    float loudest = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        ASSERT_EQ(out[i], low[i] + high[i]) << i;
+        loudest = std::max(loudest, std::abs(out[i]));
+    }
+    EXPECT_GT(loudest, 0.85f);
 }
 
 TEST_F(OfflineMixerTest, OnlyPlayableFormatsMakeBuffers)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstddef>
 
 namespace audiogen {
 
@@ -69,28 +70,6 @@ void fftInPlace(std::vector<std::complex<double>>& x, bool inverse = false)
     }
 }
 
-// The A-weighted mean square of signal[begin, begin + count), Hann-windowed.
-double aWeightedPower(const std::vector<double>& signal, size_t begin, size_t count, double rate)
-{
-    size_t size = 1;
-    while (size < count)
-        size *= 2;
-    std::vector<std::complex<double>> x(size);
-    double windowPower = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2 * pi * (static_cast<double>(i) + 0.5) / static_cast<double>(count));
-        x[i] = signal[begin + i] * w;
-        windowPower += w * w;
-    }
-    fftInPlace(x);
-    double sum = 0;
-    for (size_t k = 1; k < size / 2; ++k) {
-        const double gain = aWeighting(static_cast<double>(k) * rate / static_cast<double>(size));
-        sum += std::norm(x[k]) * gain * gain;
-    }
-    return 2 * sum / (static_cast<double>(size) * windowPower);
-}
-
 } // namespace
 
 double aWeighting(double frequency)
@@ -104,20 +83,24 @@ double aWeighting(double frequency)
     return ra * 1.2589; // +2 dB: unity at 1 kHz
 }
 
-double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole)
+double aWeightedLevel(const std::vector<double>& signal, double rate, bool loop)
 {
     if (signal.empty())
         return 0.0;
-    if (whole)
-        return std::sqrt(aWeightedPower(signal, 0, signal.size(), rate));
-    // A meter's "fast" time weighting: the whole sound A-weighted between
-    // silences, its square integrated with a 125 ms time constant, the
-    // loudest moment kept. An attack in the first samples counts in full.
+    // A one-shot is read as a meter's "fast" time weighting shows it: the
+    // whole sound A-weighted between silences, its square integrated with a
+    // 125 ms time constant, the loudest moment kept; an attack in the first
+    // samples counts in full. A loop is heard round and round, every sample
+    // as often as the others: three turns of it are A-weighted whole, and the
+    // middle one, its neighbours around it as in play, is averaged.
+    const size_t turns = loop ? 3 : 1;
+    const size_t length = signal.size();
     size_t size = 1;
-    while (size < 2 * signal.size() + static_cast<size_t>(rate))
+    while (size < (turns + 1) * length + static_cast<size_t>(rate))
         size *= 2;
     std::vector<std::complex<double>> x(size);
-    std::copy(signal.begin(), signal.end(), x.begin());
+    for (size_t turn = 0; turn < turns; ++turn)
+        std::copy(signal.begin(), signal.end(), x.begin() + static_cast<std::ptrdiff_t>(turn * length));
     fftInPlace(x);
     x[0] = 0;
     x[size / 2] = 0;
@@ -127,6 +110,14 @@ double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole
         x[size - k] *= gain;
     }
     fftInPlace(x, true);
+    if (loop) {
+        double sum = 0;
+        for (size_t i = length; i < 2 * length; ++i) {
+            const double sample = x[i].real() / static_cast<double>(size);
+            sum += sample * sample;
+        }
+        return std::sqrt(sum / static_cast<double>(length));
+    }
     const double step = 1 - std::exp(-1 / (0.125 * rate));
     double power = 0, loudest = 0;
     for (const std::complex<double>& value : x) {
@@ -137,11 +128,11 @@ double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole
     return std::sqrt(loudest);
 }
 
-void matchLoudness(std::vector<double>& signal, double rate, double targetLevel, double ceiling, bool whole)
+void matchLoudness(std::vector<double>& signal, double rate, double targetLevel, double ceiling, bool loop)
 {
     const double knee = 0.6 * ceiling;
     for (int round = 0; round < 4; ++round) {
-        const double level = aWeightedLevel(signal, rate, whole);
+        const double level = aWeightedLevel(signal, rate, loop);
         if (level <= 0)
             return;
         const double gain = targetLevel / level;

@@ -79,12 +79,12 @@ double bandLimitedSaw(double phase, double frequency, double rate, double bright
 // The A-weighting of a sound-level meter as a gain at `frequency` Hz (1 at 1 kHz).
 double aWeighting(double frequency);
 // How loud a sound is heard: the A-weighted level a sound-level meter shows
-// at its loudest with "fast" time (125 ms), or the A-weighted root mean square
-// of the whole signal when `whole` is set.
-double aWeightedLevel(const std::vector<double>& signal, double rate, bool whole = false);
+// at its loudest with "fast" time (125 ms), or, for a `loop`, the A-weighted
+// root mean square over one turn of it, every sample weighing alike.
+double aWeightedLevel(const std::vector<double>& signal, double rate, bool loop = false);
 // Brings the signal to an A-weighted level (as measured above) with its peaks
 // rounded off below `ceiling` where they would reach it.
-void matchLoudness(std::vector<double>& signal, double rate, double targetLevel, double ceiling, bool whole = false);
+void matchLoudness(std::vector<double>& signal, double rate, double targetLevel, double ceiling, bool loop = false);
 
 // Unsigned 8-bit samples, 128 the silence; the signal must lie in [-1, 1].
 std::vector<uint8_t> toUnsigned8(const std::vector<double>& signal);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace audiogen {
 
@@ -176,6 +177,14 @@ Signal crowd(double rate)
         const double turn = 2 * pi * timeOf(i, rate) / loop;
         out[i] *= 1 + 0.32 * std::sin(turn + 0.4) + 0.16 * std::sin(3 * turn + 1.3);
     }
+    // Turned to begin where the sound passes through rest between two samples:
+    // the wrap is then no step at all, at whatever level the loop is scaled to
+    // and rounded, and the first turn starts without a click.
+    size_t cut = 1;
+    for (size_t i = 2; i < length; ++i)
+        if (std::abs(out[i - 1]) + std::abs(out[i]) < std::abs(out[cut - 1]) + std::abs(out[cut]))
+            cut = i;
+    std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(cut), out.end());
     return out;
 }
 

@@ -11,12 +11,12 @@ namespace audiogen {
 inline constexpr const int (&effectIds)[10] = resources::soundIds;
 
 // How loud the effects are heard: the A-weighted level a sound-level meter
-// shows at a one-shot's loudest with "fast" time, and the crowd's over its
-// whole loop, 7.5 dB under that. About -23 dB: 3 to 5 dB over a chorus of
-// the music as the game's synthesizer plays it, with room left under full
-// scale when several sound at once.
+// shows at a one-shot's loudest with "fast" time, about -23 dB, and the
+// crowd's over its whole loop, nearly 8 dB under that. The song sits between
+// them (platform::SongLevel): its loudest chorus a decibel under the effects,
+// the crowd 3 dB under the song as a whole.
 inline constexpr double effectLevel = 0.07;
-inline constexpr double crowdBelowEffects = 0.4217;
+inline constexpr double crowdBelowEffects = 0.4;
 
 // The sample rate of an effect: 6000 Hz for the goal and the whistle, 8000 Hz for the rest.
 uint32_t effectRate(int id);

@@ -101,6 +101,22 @@ inline double aWeightedPower(const std::vector<double>& bins, double rate)
     return sum;
 }
 
+// Weighs a whole signal, padded to a power of two, by the A curve in the
+// frequency domain; what comes back is `size` times the weighted signal.
+inline void weighAWhole(std::vector<std::complex<double>>& x, double rate)
+{
+    const size_t size = x.size();
+    fft(x);
+    for (size_t k = 1; k < size / 2; ++k) {
+        const double gain = std::sqrt(aWeightingPower(static_cast<double>(k) * rate / static_cast<double>(size)));
+        x[k] *= gain;
+        x[size - k] *= gain;
+    }
+    x[0] = 0;
+    x[size / 2] = 0;
+    fft(x, true);
+}
+
 // A sound-level meter's maximum with "fast" time weighting (LAFmax, as a
 // mean square): the sound A-weighted whole, between silences, its square
 // integrated with a 125 ms time constant.
@@ -112,15 +128,7 @@ inline double fastMaximumPower(const std::vector<double>& signal, double rate)
     std::vector<std::complex<double>> x(size);
     for (size_t i = 0; i < signal.size(); ++i)
         x[i] = signal[i];
-    fft(x);
-    for (size_t k = 1; k < size / 2; ++k) {
-        const double gain = std::sqrt(aWeightingPower(static_cast<double>(k) * rate / static_cast<double>(size)));
-        x[k] *= gain;
-        x[size - k] *= gain;
-    }
-    x[0] = 0;
-    x[size / 2] = 0;
-    fft(x, true);
+    weighAWhole(x, rate);
     const double step = 1 - std::exp(-1 / (0.125 * rate));
     double level = 0, loudest = 0;
     for (const auto& value : x) {
@@ -143,15 +151,7 @@ inline double loopPower(const std::vector<double>& loop, double rate)
     std::vector<std::complex<double>> x(size);
     for (size_t i = 0; i < 3 * length; ++i)
         x[i] = loop[i % length];
-    fft(x);
-    for (size_t k = 1; k < size / 2; ++k) {
-        const double gain = std::sqrt(aWeightingPower(static_cast<double>(k) * rate / static_cast<double>(size)));
-        x[k] *= gain;
-        x[size - k] *= gain;
-    }
-    x[0] = 0;
-    x[size / 2] = 0;
-    fft(x, true);
+    weighAWhole(x, rate);
     double sum = 0;
     for (size_t i = length; i < 2 * length; ++i) {
         const double sample = x[i].real() / static_cast<double>(size);

@@ -9,9 +9,6 @@
 
 namespace audiotest {
 
-// Power per bin of signal[begin, begin + count), Hann-windowed and padded
-// with silence to a power of two; bin k is k * rate / (2 * result size) Hz. The
-// bins add up to the window's mean square.
 // In-place radix-2 FFT of a power-of-two length; the inverse is unscaled.
 inline void fft(std::vector<std::complex<double>>& x, bool inverse = false)
 {
@@ -38,6 +35,9 @@ inline void fft(std::vector<std::complex<double>>& x, bool inverse = false)
     }
 }
 
+// Power per bin of signal[begin, begin + count), Hann-windowed and padded
+// with silence to a power of two; bin k is k * rate / (2 * result size) Hz. The
+// bins add up to the window's mean square.
 inline std::vector<double> binPowers(const std::vector<double>& signal, size_t begin, size_t count)
 {
     size_t size = 1;

@@ -679,7 +679,8 @@ void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const R
     // own and Qt the copy of it.
     QPoint origin;
     if (QImage* target = directTarget(*painter_, outWidth, outHeight, origin)) {
-        image_ = QImage();
+        if (!image_.isNull())
+            image_ = QImage();
         lookUp(pixels, width, height, colours, scale,
                target->bits() + origin.y() * target->bytesPerLine() + origin.x() * qsizetype(sizeof(QRgb)),
                target->bytesPerLine());

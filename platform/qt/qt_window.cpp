@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -94,16 +95,72 @@ int keyCodeFor(int qtKey)
 
 const int gameKeys[] = {KeyLeft, KeyUp, KeyRight, KeyDown, KeySpace, KeyEnter, KeyF1};
 
+// The program's icon, decoded from its embedded PNG files only when Qt asks
+// for a size. Qt's own pixmap icon would keep every size decoded for the
+// program's life (360 KB), while they are needed only to give the window
+// manager a window's icon.
+class EmbeddedIconEngine final : public QIconEngine {
+public:
+    EmbeddedIconEngine()
+    {
+        for (int id = FirstIconResource; id < FirstIconResource + IconResourceCount; ++id) {
+            ResourceBytes bytes = findResource(ResourceType::RcData, id);
+            // Width and height stand in the PNG header, after the signature and the IHDR tag.
+            if (!bytes || bytes.size < 24)
+                continue;
+            auto at = [&](size_t offset) {
+                return int(bytes.data[offset]) << 24 | int(bytes.data[offset + 1]) << 16 |
+                       int(bytes.data[offset + 2]) << 8 | int(bytes.data[offset + 3]);
+            };
+            sizes_.append(QSize(at(16), at(20)));
+            ids_.push_back(id);
+        }
+    }
+
+    bool isNull() override { return sizes_.isEmpty(); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return sizes_; }
+    QIconEngine* clone() const override { return new EmbeddedIconEngine(*this); }
+    QString key() const override { return QStringLiteral("puckvale-embedded"); }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest drawing at least as large, scaled down to the size;
+        // else the largest, as it is: an icon is never drawn larger than made.
+        qsizetype chosen = sizes_.size() - 1;
+        for (qsizetype i = 0; i < sizes_.size(); ++i)
+            if (sizes_[i].width() >= size.width() && sizes_[i].height() >= size.height()) {
+                chosen = i;
+                break;
+            }
+        if (chosen < 0)
+            return {};
+        QPixmap pixmap;
+        ResourceBytes bytes = findResource(ResourceType::RcData, ids_[static_cast<size_t>(chosen)]);
+        if (!bytes || !pixmap.loadFromData(bytes.data, static_cast<uint>(bytes.size), "PNG"))
+            return {};
+        if (pixmap.width() > size.width() || pixmap.height() > size.height())
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QList<QSize> sizes_; // smallest first
+    std::vector<int> ids_;
+};
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int id = FirstIconResource; id < FirstIconResource + IconResourceCount; ++id) {
-        ResourceBytes bytes = findResource(ResourceType::RcData, id);
-        QPixmap pixmap;
-        if (bytes && pixmap.loadFromData(bytes.data, static_cast<uint>(bytes.size), "PNG"))
-            icon.addPixmap(pixmap);
+    auto* engine = new EmbeddedIconEngine;
+    if (engine->isNull()) {
+        delete engine;
+        return {};
     }
-    return icon;
+    return QIcon(engine);
 }
 
 // A menu bar or a drop-down, by position.

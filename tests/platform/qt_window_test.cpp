@@ -4,9 +4,11 @@
 #include "platform/headless/headless_gamepad.h"
 #include "platform/qt/qt_install.h"
 #include "platform/qt/qt_window.h"
+#include "platform/resources.h"
 #include "text/localizer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -121,6 +123,38 @@ TEST_F(QtWindowTest, TextsCrossTheLayerAsWindows1252)
     EXPECT_EQ(button(1)->text(), QString::fromUtf8("Tävlings-\ninformation – ÅÄÖ\u00A0é"));
     qt->menu()->setItemText(0, -1, "Peli & \xE5\xE4\xF6");
     EXPECT_EQ(qt->menu()->itemText(0), "Peli & \xE5\xE4\xF6");
+}
+
+// The window icon comes from the PNG resources, each size drawn from the
+// nearest drawing at least as large, and never larger than the largest.
+TEST_F(QtWindowTest, TheWindowIconIsDrawnFromTheIconResources)
+{
+    auto png = [](int side, QColor colour) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    platform::registerResource(platform::ResourceType::RcData, 341, png(16, Qt::red));
+    platform::registerResource(platform::ResourceType::RcData, 342, png(32, Qt::green));
+    open({});
+    const QIcon icon = qt->frame()->windowIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    struct Case {
+        int asked, drawn;
+        QColor colour;
+    };
+    for (const Case& c : {Case{16, 16, Qt::red}, Case{32, 32, Qt::green}, Case{24, 24, Qt::green},
+                          Case{64, 32, Qt::green}, Case{8, 8, Qt::red}}) {
+        const QImage drawn = icon.pixmap(QSize(c.asked, c.asked)).toImage();
+        EXPECT_EQ(drawn.size(), QSize(c.drawn, c.drawn)) << c.asked;
+        EXPECT_EQ(QColor(drawn.pixel(c.drawn / 2, c.drawn / 2)), c.colour) << c.asked;
+    }
+    platform::unregisterResource(platform::ResourceType::RcData, 341);
+    platform::unregisterResource(platform::ResourceType::RcData, 342);
 }
 
 TEST_F(QtWindowTest, PresentPaintsTheFramebufferUnderItsPalette)

@@ -528,7 +528,6 @@ bool SoundFontSubset::build(const std::vector<SoundFontNote>& notes)
     addMemory(tail);
 
     sampleBytes_ = newSampleBytes;
-    presetCount_ = static_cast<int>(presetNotes.size());
     return true;
 }
 

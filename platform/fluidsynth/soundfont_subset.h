@@ -54,7 +54,6 @@ public:
     // Bytes of sample data kept, and in the whole font.
     uint64_t sampleBytes() const { return sampleBytes_; }
     uint64_t wholeSampleBytes() const { return wholeSampleBytes_; }
-    int presetCount() const { return presetCount_; }
 
 private:
     struct Piece {
@@ -74,7 +73,6 @@ private:
     uint64_t size_ = 0;
     uint64_t sampleBytes_ = 0;
     uint64_t wholeSampleBytes_ = 0;
-    int presetCount_ = 0;
     bool ok_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "tests/audio/frequency_bands.h"
+#include "tests/audio/song_time.h"
 #include "tools/audiogen/song.h"
 
 #include <cmath>
@@ -91,10 +92,7 @@ TEST_F(FluidSynthRender, TheSongSoundsFromStartToEndAndLoops)
 {
     audio::MusicPlayer player(song.data(), song.size());
     ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
-    uint64_t ticks = 0;
-    for (const auto& e : player.events())
-        ticks += e.delta;
-    const double songSeconds = ticks * 416652.0 / 384 / 1e6;
+    const double songSeconds = audiotest::songSeconds(player);
 
     // Paused until played.
     EXPECT_LT(render(1)[0], 1e-4);
@@ -227,10 +225,7 @@ TEST(FluidSynthLevel, TheSongIsAtItsLevelWithEachSoundfont)
         std::vector<double> heard;
         {
             audio::MusicPlayer player(song.data(), song.size());
-            uint64_t ticks = 0;
-            for (const auto& e : player.events())
-                ticks += e.delta;
-            const auto frames = static_cast<size_t>(ticks * 416652.0 / 384 / 1e6 * rate);
+            const auto frames = static_cast<size_t>(audiotest::songSeconds(player) * rate);
             player.play();
             std::vector<float> out(2 * block);
             while (heard.size() < frames) {

@@ -2,6 +2,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "platform/fluidsynth/soundfont_subset.h"
+#include "tests/audio/song_time.h"
 #include "tools/audiogen/song.h"
 
 #include <array>
@@ -374,10 +375,12 @@ TEST(SoundFontSubsetRender, TheSongSoundsTheSameFromItsCutOfEachInstalledFont)
         ++fonts;
         constexpr int rate = 44100, block = 1000;
         platform::AudioMixer wholeMixer{rate}, cutMixer{rate};
+        // One after the other, as the program makes its one synthesizer: two
+        // set up at once in one process did not always render alike.
         platform::FluidSynthMidiSystem whole{
             &wholeMixer, font, false, {}, platform::FluidSynthMidiSystem::SampleLoading::Everything};
-        platform::FluidSynthMidiSystem cut{&cutMixer, font, false, notes};
         ASSERT_TRUE(whole.waitUntilLoaded()) << font;
+        platform::FluidSynthMidiSystem cut{&cutMixer, font, false, notes};
         ASSERT_TRUE(cut.waitUntilLoaded()) << font;
         EXPECT_EQ(whole.subsetSampleBytes(), 0u);
         EXPECT_GT(cut.subsetSampleBytes(), 0u) << font;
@@ -389,10 +392,7 @@ TEST(SoundFontSubsetRender, TheSongSoundsTheSameFromItsCutOfEachInstalledFont)
         platform::setMidiSystem(nullptr);
         wholePlayer.play();
         cutPlayer.play();
-        uint64_t ticks = 0;
-        for (const auto& e : wholePlayer.events())
-            ticks += e.delta;
-        const int blocks = static_cast<int>((ticks * 416652.0 / 384 / 1e6 + 20) * rate / block);
+        const int blocks = static_cast<int>((audiotest::songSeconds(wholePlayer) + 20) * rate / block);
         std::vector<float> a(2 * block), b(2 * block);
         double power = 0, differences = 0;
         for (int i = 0; i < blocks; ++i) {

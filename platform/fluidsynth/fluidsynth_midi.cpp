@@ -35,16 +35,33 @@ std::string findSoundFont(const std::string& directory)
     return {};
 }
 
-// Silence and the controllers' defaults on every channel, with no program
-// selected: programs are what makes the synthesizer load samples, and the
-// song selects its own.
+// Every channel as a new synthesizer has it, but with no program selected:
+// programs are what makes the synthesizer load samples, and the song selects
+// its own. What one song set must not reach the next: a channel left mono
+// remembers its held notes, and a note-off there replays the one before it,
+// which crashes the synthesizer on a channel with no program.
 void resetChannels(fluid_synth_t* synth)
 {
+    fluid_synth_reset_basic_channel(synth, -1);
+    fluid_synth_set_basic_channel(synth, 0, FLUID_CHANNEL_MODE_OMNION_POLY, 0);
     for (int channel = 0; channel < 16; ++channel) {
         fluid_synth_all_sounds_off(synth, channel);
-        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers
+        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers, legato among them
+        // What that reset leaves alone.
+        fluid_synth_cc(synth, channel, 0, 0); // bank
+        fluid_synth_cc(synth, channel, 32, 0);
         fluid_synth_cc(synth, channel, 7, 100); // volume
         fluid_synth_cc(synth, channel, 10, 64); // pan
+        fluid_synth_cc(synth, channel, 8, 64);  // balance
+        for (int sound = 70; sound <= 79; ++sound)
+            fluid_synth_cc(synth, channel, sound, 64);
+        for (int effect = 91; effect <= 95; ++effect)
+            fluid_synth_cc(synth, channel, effect, 0);
+        fluid_synth_pitch_wheel_sens(synth, channel, 2);
+        // A poly note-off of the channel's last note forgets the held notes;
+        // which note was last is not told, so every key is released.
+        for (int key = 0; key < 128; ++key)
+            fluid_synth_noteoff(synth, channel, key);
         fluid_synth_unset_program(synth, channel);
     }
 }
@@ -408,7 +425,7 @@ private:
             fluid_synth_cc(synth_, channel, data1, data2);
             break;
         case 0xC0:
-            fluid_synth_program_change(synth_, channel, data1);
+            programChange(channel, data1);
             break;
         case 0xD0:
             fluid_synth_channel_pressure(synth_, channel, data1);
@@ -419,6 +436,21 @@ private:
         default:
             break;
         }
+    }
+
+    // A program the soundfont cannot serve, not even by the synthesizer's
+    // fallbacks, keeps the channel's instrument: a channel that loses it while
+    // playing mono would crash the synthesizer on its next note-off.
+    void programChange(int channel, int program)
+    {
+        fluid_preset_t* kept = fluid_synth_get_channel_preset(synth_, channel);
+        // Read now: the preset may be freed once no channel holds it.
+        const int font = kept ? fluid_sfont_get_id(fluid_preset_get_sfont(kept)) : 0;
+        const int bank = kept ? fluid_preset_get_banknum(kept) : 0;
+        const int number = kept ? fluid_preset_get_num(kept) : 0;
+        fluid_synth_program_change(synth_, channel, program);
+        if (kept && !fluid_synth_get_channel_preset(synth_, channel))
+            fluid_synth_program_select(synth_, channel, font, bank, number);
     }
 
     FluidSynthMidiSystem& system_;

@@ -3,10 +3,12 @@
 #include "platform/fluidsynth/fluidsynth_midi.h"
 #include "tests/audio/frequency_bands.h"
 #include "tests/audio/song_time.h"
+#include "tests/audio/tiny_soundfont.h"
 #include "tools/audiogen/song.h"
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -42,6 +44,19 @@ private:
     platform::MidiCallback callback_ = nullptr;
     void* instance_ = nullptr;
 };
+
+// A format 0 file of one track at 96 ticks a beat: `events` with their
+// deltas, then the track's end (which adds no time of its own).
+std::vector<uint8_t> oneTrack(std::vector<uint8_t> events)
+{
+    events.insert(events.end(), {0xFF, 0x2F, 0x00});
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+    const uint32_t length = static_cast<uint32_t>(events.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.push_back(static_cast<uint8_t>(length >> shift));
+    file.insert(file.end(), events.begin(), events.end());
+    return file;
+}
 
 class FluidSynthRender : public ::testing::Test {
 protected:
@@ -313,12 +328,71 @@ TEST_F(FluidSynthRender, ChannelsWithoutAProgramPlayTheDefaultOne)
     EXPECT_GT(render(1)[0], 0.01);
 }
 
+// Channel modes belong to the song that set them. One that leaves channel 1
+// mono with two notes held must not make the next song's note-off replay the
+// first of them, on a channel that has no program yet.
+TEST_F(FluidSynthRender, ASongsChannelModesEndWithIt)
+{
+    // Held 2 s: a track's length ends at its last event, so one closes it.
+    const auto held =
+        oneTrack({0x00, 0xB0, 126, 0, 0x00, 0x90, 60, 100, 0x00, 0x90, 62, 100, 0x83, 0x00, 0xB1, 7, 100});
+    const auto release = oneTrack({0x00, 0x80, 62, 0});
+    for (const auto* file : {&held, &release}) {
+        audio::MusicPlayer player(file->data(), file->size());
+        ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
+        player.play();
+        render(1);
+    }
+}
+
 TEST_F(FluidSynthRender, OneStreamAtATime)
 {
     audio::MusicPlayer first(song.data(), song.size());
     audio::MusicPlayer second(song.data(), song.size());
     EXPECT_EQ(first.state(), audio::MusicPlayer::Loaded);
     EXPECT_EQ(second.state(), audio::MusicPlayer::Failed);
+}
+
+// A soundfont with one program and no piano to fall back on. Changing a
+// legato channel to a program it lacks must leave the channel its instrument:
+// without one, the note-off that replays the held note crashes the synthesizer.
+TEST(FluidSynthMidi, AProgramTheFontCannotServeKeepsTheChannelsInstrument)
+{
+    using T = audiotest::TinySoundFont;
+    T font;
+    font.samples = {{"tone"}};
+    font.instruments = {{"tone", 0, 0, {{{{54, 1, 0}, T::sample(0)}}}}}; // looped for as long as it is held
+    font.presets = {{"Lead", 5, 0, {{{T::instrument(0)}}}}};
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("one-program-" + std::to_string(getpid()) + ".sf2")).string();
+    const auto bytes = font.bytes();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    constexpr int rate = 44100, block = 1024;
+    platform::AudioMixer mixer{rate};
+    platform::FluidSynthMidiSystem synth{&mixer, path, false};
+    ASSERT_TRUE(synth.waitUntilLoaded()) << synth.failure();
+    platform::setMidiSystem(&synth);
+    {
+        const auto file = oneTrack({0x00, 0xB0, 68,   127, // legato on
+                                    0x00, 0xC0, 5,    0x00, 0x90, 60,   100,
+                                    0x00, 0x90, 62,   100,  0x00, 0xC0, 7, // no such program, and no piano either
+                                    0x00, 0x80, 62,   0,                   // 60 sounds again, legato
+                                    0x81, 0x40, 0xB1, 7,    100}); // held two beats, to an event that closes them
+        audio::MusicPlayer player(file.data(), file.size());
+        ASSERT_EQ(player.state(), audio::MusicPlayer::Loaded);
+        player.play();
+        std::vector<float> out(2 * block);
+        double sum = 0;
+        for (int i = 0; i < 20; ++i) {
+            mixer.mix(out.data(), block);
+            for (float x : out)
+                sum += double(x) * x;
+        }
+        EXPECT_GT(sum, 0.0) << "the held note plays on the channel's instrument";
+    }
+    platform::setMidiSystem(nullptr);
+    std::filesystem::remove(path);
 }
 
 TEST(FluidSynthMidi, WithoutADeviceOrSoundfontNoStreamOpens)

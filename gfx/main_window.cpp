@@ -137,13 +137,24 @@ platform::MessageResult MainWindow::onMessage(const platform::Message& message)
     return MessageResult::Default;
 }
 
-void MainWindow::paint()
+platform::Rect MainWindow::pictureArea() const
 {
-    if (pixelCount() == 0 || !sectionColours_)
-        return;
     platform::Rect client = window_->clientRect();
     int32_t x = (client.right - logicalWidth - buttonBar_.width()) / 2;
     int32_t y = (client.bottom - logicalHeight) / 2;
+    return {x, y, x + logicalWidth, y + logicalHeight};
+}
+
+void MainWindow::paint()
+{
+    // A paint the system asked for by itself may show a frame the changes
+    // were not taken against.
+    if (!presenting_)
+        changes_.forget();
+    if (pixelCount() == 0 || !sectionColours_)
+        return;
+    const platform::Rect area = pictureArea();
+    const int32_t x = area.left, y = area.top;
     window_->paintPixels(pixelData(), width, height, sectionColours_, x, y);
     if (x != pictureX_ || y != pictureY_) {
         buttonBar_.moveAll(x, y);
@@ -159,7 +170,21 @@ void MainWindow::present()
     fullScreenStep();
     paletteStep();
     if (!quitting_)
+        presentPicture();
+}
+
+void MainWindow::presentPicture()
+{
+    presenting_ = true;
+    const platform::Rect area = pictureArea();
+    const bool moved = area.left != pictureX_ || area.top != pictureY_;
+    const bool comparable = pixelCount() != 0 && sectionColours_ &&
+                            changes_.compare(pixelData(), width, height, sectionColours_, changedAreas_);
+    if (comparable && !moved)
+        window_->updatePictureAreas(changedAreas_);
+    else
         window_->invalidateAndUpdate();
+    presenting_ = false;
 }
 
 void MainWindow::fullScreenStep()

@@ -6,6 +6,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/button_bar.h"
+#include "gfx/frame_changes.h"
 #include "gfx/palette.h"
 #include "platform/window.h"
 
@@ -32,6 +33,13 @@ public:
     void create();
     void pumpMessages();
     void present();
+    // Presents the whole picture, not only what changed: for when something
+    // may have covered it.
+    void presentWhole()
+    {
+        changes_.forget();
+        present();
+    }
     uint16_t takeCommand();
     // The main loop and the game may record a command themselves; it replaces
     // whatever was pending.
@@ -58,6 +66,8 @@ public:
 private:
     platform::MessageResult onMessage(const platform::Message& message) override;
     void paint();
+    void presentPicture();
+    platform::Rect pictureArea() const; // where paint() puts the picture in the client area
     void fullScreenStep();
     void paletteStep();
     void rebuildSection();
@@ -76,6 +86,9 @@ private:
     Palette* currentPalette_ = nullptr;
     std::vector<uint8_t> section_; // the pixels the window paints from
     const platform::Rgb* sectionColours_ = nullptr;
+    FrameChanges changes_; // against what the window shows
+    std::vector<platform::Rect> changedAreas_;
+    bool presenting_ = false;
     int32_t startScreenWidth_ = 0, startScreenHeight_ = 0;
     std::vector<platform::DisplayMode> displayModes_;
     platform::DisplayMode modeInForce_;

@@ -26,7 +26,7 @@ std::string lookup(const char* key)
 class OwnedProcedure : public platform::DialogProcedure {
 public:
     explicit OwnedProcedure(gfx::MainWindow& owner) : owner_(owner) {}
-    void moved(Dialog&) override { owner_.present(); }
+    void moved(Dialog&) override { owner_.presentWhole(); }
     int run(const platform::DialogTemplate& dialog)
     {
         return platform::runDialog(dialog, owner_.windowHandle(), *this);

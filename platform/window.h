@@ -13,6 +13,7 @@ namespace platform {
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 struct Rgb {
@@ -134,6 +135,10 @@ public:
     // Marks the whole client area for painting and paints at once (a Paint
     // message reaches the listener before this returns).
     virtual void invalidateAndUpdate() = 0;
+    // Paints at once the parts of the picture last painted that changed
+    // since, in its own pixels. The Paint message may still be asked to cover
+    // more (the system's own repaints), and nothing is painted for no parts.
+    virtual void updatePictureAreas(const std::vector<Rect>& areas) = 0;
 
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

@@ -125,6 +125,13 @@ void HeadlessWindow::paintPixels(const uint8_t* pixels, int width, int height, c
     ++paints;
 }
 
+void HeadlessWindow::updatePictureAreas(const std::vector<Rect>& areas)
+{
+    updatedAreas.push_back(areas);
+    if (!areas.empty())
+        invalidateAndUpdate();
+}
+
 void HeadlessWindow::invalidateAndUpdate()
 {
     if (!listener_)

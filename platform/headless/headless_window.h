@@ -52,6 +52,7 @@ public:
     void moveWindow(int x, int y, int outerWidth, int outerHeight, bool show) override;
     void paintPixels(const uint8_t* pixels, int width, int height, const Rgb* colours, int x, int y) override;
     void invalidateAndUpdate() override;
+    void updatePictureAreas(const std::vector<Rect>& areas) override;
     int screenWidth() const override { return screenW; }
     int screenHeight() const override { return screenH; }
     std::vector<DisplayMode> enumDisplayModes() override { return displayModes; }
@@ -75,6 +76,7 @@ public:
     std::vector<Rgb> paintedColours;
     int paintedX = 0, paintedY = 0, paintedWidth = 0, paintedHeight = 0;
     int paints = 0;
+    std::vector<std::vector<Rect>> updatedAreas; // each partial update's areas, in order
     int menuBarDraws = 0;
     bool focusOnMain = false;
     bool foreground = true;

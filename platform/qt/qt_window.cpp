@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -228,10 +230,10 @@ QtPicture::QtPicture(QtWindow& owner, QWidget* parent) : QWidget(parent), owner_
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void QtPicture::paintEvent(QPaintEvent*)
+void QtPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    owner_.paintPicture(painter);
+    owner_.paintPicture(painter, event->region());
 }
 
 QtStage::QtStage(QtWindow& owner) : owner_(owner)
@@ -642,9 +644,10 @@ void QtWindow::moveWindow(int, int, int, int, bool)
     // The window manager places the window; full screen is asked of it below.
 }
 
-void QtWindow::paintPicture(QPainter& painter)
+void QtWindow::paintPicture(QPainter& painter, const QRegion& region)
 {
     painter_ = &painter;
+    paintRegion_ = region;
     Message paint;
     paint.kind = MessageKind::Paint;
     MessageResult result = listener_ ? listener_->onMessage(paint) : MessageResult::Default;
@@ -655,38 +658,47 @@ void QtWindow::paintPicture(QPainter& painter)
 
 namespace {
 
-// The picture through the palette, each game pixel a square of `scale`
-// device pixels, into rows `stride` bytes apart.
-void lookUp(const uint8_t* pixels, int width, int height, const Rgb* colours, int scale, uchar* firstRow,
-            qsizetype stride)
+using ColourTable = std::array<QRgb, 256>;
+
+ColourTable colourTable(const Rgb* colours)
 {
-    QRgb table[256];
+    ColourTable table;
     for (int i = 0; i < 256; ++i)
         table[i] = qRgb(colours[i].red, colours[i].green, colours[i].blue);
-    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(scale) * sizeof(QRgb);
-    for (int row = 0; row < height; ++row) {
+    return table;
+}
+
+// The picture's `area` (in its own pixels) through the colour table, each
+// game pixel a square of `scale` device pixels, into the picture whose first
+// row starts at `firstRow`, rows `stride` bytes apart.
+void lookUp(const uint8_t* pixels, int width, const QRect& area, const ColourTable& table, int scale, uchar* firstRow,
+            qsizetype stride)
+{
+    const int first = area.left(), end = area.right() + 1;
+    const size_t rowBytes = static_cast<size_t>(end - first) * static_cast<size_t>(scale) * sizeof(QRgb);
+    for (int row = area.top(); row <= area.bottom(); ++row) {
         uchar* line = firstRow + static_cast<qsizetype>(row) * scale * stride;
         auto* out = reinterpret_cast<QRgb*>(line);
         const uint8_t* in = pixels + static_cast<size_t>(row) * width;
         if (scale == 1) {
             // Eight indexes to a load: the lookup is the window thread's largest cost.
-            int col = 0;
+            int col = first;
             if constexpr (std::endian::native == std::endian::little) {
-                for (; col + 8 <= width; col += 8) {
+                for (; col + 8 <= end; col += 8) {
                     uint64_t eight;
                     std::memcpy(&eight, in + col, sizeof eight);
                     for (int k = 0; k < 8; ++k)
                         out[col + k] = table[(eight >> (8 * k)) & 0xFF];
                 }
             }
-            for (; col < width; ++col)
+            for (; col < end; ++col)
                 out[col] = table[in[col]];
             continue;
         }
-        for (int col = 0; col < width; ++col)
+        for (int col = first; col < end; ++col)
             std::fill_n(out + col * scale, scale, table[in[col]]);
         for (int copy = 1; copy < scale; ++copy)
-            std::memcpy(line + copy * stride, out, rowBytes);
+            std::memcpy(line + copy * stride + first * scale * qsizetype(sizeof(QRgb)), out + first * scale, rowBytes);
     }
 }
 
@@ -734,19 +746,30 @@ void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const R
     // On screen the painter draws into the window's backing store: the
     // lookup writes there itself, which spares the picture an image of its
     // own and Qt the copy of it.
+    const ColourTable table = colourTable(colours);
+    const QRect whole(0, 0, width, height);
     QPoint origin;
     if (QImage* target = directTarget(*painter_, outWidth, outHeight, origin)) {
         if (!image_.isNull())
             image_ = QImage();
-        lookUp(pixels, width, height, colours, scale,
-               target->bits() + origin.y() * target->bytesPerLine() + origin.x() * qsizetype(sizeof(QRgb)),
-               target->bytesPerLine());
+        // Only what this paint covers: the backing store keeps the rest.
+        uchar* firstRow = target->bits() + origin.y() * target->bytesPerLine() + origin.x() * qsizetype(sizeof(QRgb));
+        const double logical = static_cast<double>(scale) / pixelRatio();
+        for (const QRect& rect : paintRegion_) {
+            const QRect area = QRect(QPoint(static_cast<int>(std::floor(rect.left() / logical)),
+                                            static_cast<int>(std::floor(rect.top() / logical))),
+                                     QPoint(static_cast<int>(std::ceil((rect.right() + 1) / logical)) - 1,
+                                            static_cast<int>(std::ceil((rect.bottom() + 1) / logical)) - 1))
+                                   .intersected(whole);
+            if (!area.isEmpty())
+                lookUp(pixels, width, area, table, scale, firstRow, target->bytesPerLine());
+        }
         return;
     }
     if (image_.width() != outWidth || image_.height() != outHeight)
         image_ = QImage(outWidth, outHeight, QImage::Format_RGB32);
     image_.setDevicePixelRatio(pixelRatio());
-    lookUp(pixels, width, height, colours, scale, image_.bits(), image_.bytesPerLine());
+    lookUp(pixels, width, whole, table, scale, image_.bits(), image_.bytesPerLine());
     painter_->drawImage(QPointF(0, 0), image_);
 }
 
@@ -754,6 +777,23 @@ void QtWindow::invalidateAndUpdate()
 {
     if (picture_ && !destroyed_ && picture_->isVisible())
         picture_->repaint();
+}
+
+void QtWindow::updatePictureAreas(const std::vector<Rect>& areas)
+{
+    if (areas.empty() || !picture_ || destroyed_ || !picture_->isVisible())
+        return;
+    // Game pixels to the widget's logical ones, rounded outwards.
+    const double logical = static_cast<double>(std::max(1, deviceScale_)) / pixelRatio();
+    QRegion region;
+    for (const Rect& area : areas) {
+        const int left = static_cast<int>(std::floor(area.left * logical));
+        const int top = static_cast<int>(std::floor(area.top * logical));
+        const int right = static_cast<int>(std::ceil(area.right * logical));
+        const int bottom = static_cast<int>(std::ceil(area.bottom * logical));
+        region += QRect(left, top, right - left, bottom - top);
+    }
+    picture_->repaint(region);
 }
 
 int QtWindow::screenWidth() const

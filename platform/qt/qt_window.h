@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <deque>
 #include <map>
@@ -84,6 +85,7 @@ public:
     void moveWindow(int x, int y, int outerWidth, int outerHeight, bool show) override;
     void paintPixels(const uint8_t* pixels, int width, int height, const Rgb* colours, int x, int y) override;
     void invalidateAndUpdate() override;
+    void updatePictureAreas(const std::vector<Rect>& areas) override;
     int screenWidth() const override;
     int screenHeight() const override;
     std::vector<DisplayMode> enumDisplayModes() override;
@@ -101,7 +103,7 @@ public:
     // Device pixels per game pixel.
     int deviceScale() const { return deviceScale_; }
     void queue(const Message& message) { messages_.push_back(message); }
-    void paintPicture(QPainter& painter);
+    void paintPicture(QPainter& painter, const QRegion& region);
     void frameStateChanged();
     void frameActivationChanged();
     void frameClosing();
@@ -153,6 +155,7 @@ private:
     ButtonHandle nextButton_ = 1;
     std::map<int, KeyState> keys_;
     QPainter* painter_ = nullptr;
+    QRegion paintRegion_; // of the paint under way, in the picture's logical pixels
     QImage image_;
     int pictureWidth_ = 0, pictureHeight_ = 0; // framebuffer pixels
     int clientWidth_ = 0, clientHeight_ = 0;

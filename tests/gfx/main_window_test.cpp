@@ -63,6 +63,39 @@ TEST_F(MainWindowTest, PicturePaintedAtTheOriginOfA562By330Client)
     EXPECT_EQ(layer().buttons.begin()->second.x, 442);
 }
 
+// After the first, a present paints only what changed; anything that may have
+// shown another frame in between makes the next one whole again.
+TEST_F(MainWindowTest, APresentPaintsWhatChangedSinceTheFramePaintedLast)
+{
+    window->present();
+    const int whole = layer().paints;
+    ASSERT_TRUE(layer().updatedAreas.empty());
+
+    window->setPixel(10, 20, 3);
+    window->present();
+    ASSERT_EQ(layer().updatedAreas.size(), 1u);
+    EXPECT_EQ(layer().updatedAreas[0], (std::vector<platform::Rect>{{10, 20, 11, 21}}));
+    EXPECT_EQ(layer().paintedPixels[20 * 440 + 10], 3);
+    window->present();
+    EXPECT_TRUE(layer().updatedAreas[1].empty()) << "nothing changed";
+    EXPECT_EQ(layer().paints, whole + 1);
+
+    // A paint the window system asked for by itself.
+    platform::Message paint;
+    paint.kind = platform::MessageKind::Paint;
+    layer().post(paint);
+    window->pumpMessages();
+    window->setPixel(10, 21, 3);
+    window->present();
+    EXPECT_EQ(layer().updatedAreas.size(), 2u) << "whole";
+
+    window->presentWhole();
+    EXPECT_EQ(layer().updatedAreas.size(), 2u) << "whole";
+    window->setPixel(10, 22, 3);
+    window->present();
+    EXPECT_EQ(layer().updatedAreas.size(), 3u);
+}
+
 TEST_F(MainWindowTest, NothingIsPaintedBeforeTheFirstPresent)
 {
     EXPECT_EQ(window->pixelCount(), 16u * 16u) << "a fresh bitmap until the first present";

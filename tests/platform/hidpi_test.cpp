@@ -3,7 +3,9 @@
 #include "gfx/main_window.h"
 #include "platform/qt/qt_install.h"
 #include "platform/qt/qt_window.h"
+#include "tests/platform/ramp_frames.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QImage>
 #include <cstdlib>
@@ -31,25 +33,33 @@ TEST(HiDpiTest, EachGamePixelIsAnExactBlockOfDevicePixels)
     EXPECT_EQ(qt->surface()->size(), QSize(440, 330)) << "logical pixels";
 
     gfx::Palette palette;
-    for (int i = 0; i < 256; ++i)
-        palette.entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7),
-                              gfx::Palette::NoCollapse};
-    palette.rebuildHandle();
-    window->setWantedPalette(&palette);
-    window->present();
-    uint8_t* pixels = window->pixelData();
-    for (int y = 0; y < 330; ++y)
-        for (int x = 0; x < 440; ++x)
-            pixels[y * 440 + x] = static_cast<uint8_t>((x * 13 + y * 29) & 0xFF);
-    window->present();
+    uint8_t* pixels = platformtest::showRamp(*window, palette);
 
     QImage shot = qt->surface()->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(880, 660));
     for (int y = 0; y < 660; ++y) {
         for (int x = 0; x < 880; ++x) {
-            int index = ((x / 2) * 13 + (y / 2) * 29) & 0xFF;
-            QColor want(index, 255 - index, (index * 7) & 0xFF);
-            ASSERT_EQ(QColor(shot.pixel(x, y)), want) << x << "," << y;
+            ASSERT_EQ(QColor(shot.pixel(x, y)), platformtest::rampColour(platformtest::rampIndex(x / 2, y / 2)))
+                << x << "," << y;
+        }
+    }
+
+    // A few pixels changed are painted alone, as blocks in place; the
+    // screen shows the whole frame.
+    for (int y = 100; y < 103; ++y)
+        for (int x = 50; x < 60; ++x)
+            pixels[y * 440 + x] = 17;
+    pixels[329 * 440 + 439] = 18;
+    window->present();
+    // Read from the window's own buffer, in device pixels.
+    QPaintDevice* store = qt->frame()->backingStore()->paintDevice();
+    ASSERT_EQ(store->devType(), QInternal::Image);
+    const QImage& screen = *static_cast<QImage*>(store);
+    const QPoint at = qt->surface()->mapTo(qt->frame(), QPoint(0, 0)) * 2;
+    for (int y = 0; y < 660; ++y) {
+        for (int x = 0; x < 880; ++x) {
+            ASSERT_EQ(QColor(screen.pixel(at + QPoint(x, y))), platformtest::rampColour(pixels[(y / 2) * 440 + x / 2]))
+                << x << "," << y;
         }
     }
     window.reset();

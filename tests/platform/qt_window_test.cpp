@@ -5,6 +5,7 @@
 #include "platform/qt/qt_install.h"
 #include "platform/qt/qt_window.h"
 #include "platform/resources.h"
+#include "tests/platform/ramp_frames.h"
 #include "text/localizer.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -314,17 +316,48 @@ TEST_F(QtWindowTest, EachGamePixelIsAWholeBlockOfScreenPixels)
     }
 }
 
-// Counts the paints of the widgets it watches.
+// Counts the paints of the widgets it watches, and keeps the area of each one's last.
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints[watched];
+            lastRegion[watched] = static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
     std::map<QObject*, int> paints;
+    std::map<QObject*, QRegion> lastRegion;
 };
+
+// The rink stays while a few things move on it: a present paints the rows
+// where they moved, and the screen shows the whole new frame all the same.
+TEST_F(QtWindowTest, APresentPaintsWhatChangedAndTheScreenKeepsTheRest)
+{
+    gfx::Palette palette;
+    uint8_t* pixels = platformtest::showRamp(*window, palette);
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    qt->surface()->installEventFilter(&counter);
+    for (int y = 40; y < 45; ++y)
+        for (int x = 100; x < 110; ++x)
+            pixels[y * 440 + x] = 200;
+    pixels[250 * 440 + 300] = 5;
+    window->present();
+    ASSERT_EQ(counter.paints[qt->surface()], 1);
+    EXPECT_EQ(counter.lastRegion[qt->surface()], QRegion(100, 40, 10, 5) + QRegion(300, 250, 1, 1));
+
+    const QPoint at = qt->surface()->mapTo(qt->frame(), QPoint(0, 0));
+    const QImage screen = qt->frame()->screen()->grabWindow(qt->frame()->winId()).toImage();
+    for (int y = 0; y < 330; ++y) {
+        for (int x = 0; x < 440; ++x) {
+            ASSERT_EQ(QColor(screen.pixel(at + QPoint(x, y))), platformtest::rampColour(pixels[y * 440 + x]))
+                << x << "," << y;
+        }
+    }
+}
 
 TEST_F(QtWindowTest, PresentRepaintsThePictureAloneAndTheBarOnlyForANewCaption)
 {
@@ -335,11 +368,13 @@ TEST_F(QtWindowTest, PresentRepaintsThePictureAloneAndTheBarOnlyForANewCaption)
     qt->stage()->installEventFilter(&counter);
     for (QPushButton* b : allButtons())
         b->installEventFilter(&counter);
-    for (int frame = 0; frame < 10; ++frame) {
+    for (int frame = 1; frame <= 10; ++frame) {
         std::fill(window->pixelData(), window->pixelData() + window->pixelCount(), static_cast<uint8_t>(frame));
         window->present();
         window->pumpMessages();
     }
+    window->present(); // the same frame again: nothing to paint
+    window->pumpMessages();
     EXPECT_EQ(counter.paints[qt->surface()], 10);
     EXPECT_EQ(counter.paints[qt->stage()], 0);
     for (QPushButton* b : allButtons())

@@ -31,6 +31,14 @@ void loadRotatedWithShapes(gfx::ImageSet& set, int id, int shapeId)
         set.copyMasksFrom(shapes);
 }
 
+// A set that is drawn and never collides: pixel-exact collisions are for the
+// actors on the rink, whose sets are loaded with the functions around this.
+bool loadPictures(gfx::ImageSet& set, int id)
+{
+    set.keepNoMasks();
+    return loadFresh(set, id);
+}
+
 void loadRotated(gfx::ImageSet& set, int id)
 {
     loadFresh(set, id);
@@ -62,27 +70,27 @@ GameAssets& gameAssets()
 
 void GameAssets::load()
 {
-    loadFresh(font, FontImage);
-    loadFresh(choice, ChoiceScreenImage);
+    loadPictures(font, FontImage);
+    loadPictures(choice, ChoiceScreenImage);
     addCorner(choice, 8, 80);
     addCorner(choice, 300, 11);
-    loadFresh(interval, IntervalScreenImage);
+    loadPictures(interval, IntervalScreenImage);
     loadRotatedWithShapes(player, PlayerImage, PlayerShapes);
-    loadFresh(digits, DigitsImage);
-    loadFresh(smallLogos, SmallLogosImage);
-    loadFresh(largeLogos, LargeLogosImage);
+    loadPictures(digits, DigitsImage);
+    loadPictures(smallLogos, SmallLogosImage);
+    loadPictures(largeLogos, LargeLogosImage);
     for (int32_t k = 0; k < MonsterKindCount; ++k)
         loadRotatedWithShapes(monsters[k], opposition[k].image, opposition[k].shapes);
-    loadFresh(gameOver, GameOverImage);
+    loadPictures(gameOver, GameOverImage);
     goalie.clear();
     goalie.loadWithShapes(GoalieImage, GoalieShapes);
-    loadFresh(rink, RinkImage);
-    loadFresh(rinkMap, RinkCollisionMap);
+    loadPictures(rink, RinkImage);
+    loadPictures(rinkMap, RinkCollisionMap);
     loadFresh(puck, PuckImage);
-    loadFresh(panel, PanelImage);
+    loadPictures(panel, PanelImage);
     loadFresh(bottle, BottleImage);
     loadRotated(stick, StickImage);
-    loadFresh(energyBar, EnergyBarImage);
+    loadPictures(energyBar, EnergyBarImage);
     // The working copy is drawn keyed, without a run list, so the rows that
     // are cleared each time it is redrawn show as transparent.
     if (gfx::Bitmap* bar = energyBar.image(0)) {

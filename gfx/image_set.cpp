@@ -58,7 +58,8 @@ Bitmap* ImageSet::append(std::unique_ptr<Bitmap> bitmap)
 {
     if (!bitmap)
         return nullptr;
-    bitmap->buildMasks();
+    if (buildsMasks_)
+        bitmap->buildMasks();
     bitmap->buildRuns();
     images_.push_back(std::move(bitmap));
     selectLast();

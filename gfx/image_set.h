@@ -35,6 +35,9 @@ public:
     // Takes the bitmap over, builds its masks and runs, selects it.
     Bitmap* append(std::unique_ptr<Bitmap> bitmap);
     void clear();
+    // For pictures that are drawn and never collide: images appended from now
+    // on get no collision masks, which are eight bits a pixel of memory.
+    void keepNoMasks() { buildsMasks_ = false; }
 
     // Selects index and draws it onto drawTarget with its top-left at (x, y).
     void draw(int32_t x, int32_t y, int32_t index);
@@ -61,6 +64,7 @@ private:
     std::vector<std::unique_ptr<Bitmap>> images_;
     Bitmap* current_ = nullptr;
     uint16_t currentIndex_ = 0;
+    bool buildsMasks_ = true;
 };
 
 } // namespace gfx

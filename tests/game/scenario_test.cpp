@@ -457,6 +457,34 @@ TEST_F(Scenario, EnergyBarEmptiesFromTheTopAndBlinksAfterATackle)
     EXPECT_TRUE(barShown());
 }
 
+// Only the actors on the rink collide pixel by pixel, and every frame they can
+// show has its masks; the sets that are only drawn keep none.
+TEST_F(Scenario, EveryPixelExactActorHasMasksAndDrawnPicturesHaveNone)
+{
+    start(53, 2);
+    untilMatch();
+    int exact = 0;
+    gfx::ObjectList& all = game().drawList();
+    for (gfx::SceneObject* o = all.firstObject(); o; o = all.nextObject()) {
+        auto* sprite = dynamic_cast<gfx::Sprite*>(o);
+        if (!sprite || !sprite->pixelExact)
+            continue;
+        ++exact;
+        ASSERT_NE(sprite->frames, nullptr);
+        for (int32_t i = 0; i < sprite->frames->count(); ++i)
+            EXPECT_TRUE(sprite->frames->image(i)->hasMasks()) << "a frame of a pixel-exact actor, image " << i;
+    }
+    EXPECT_GE(exact, 7) << "player, stick, catch zone, puck, goalie, bottle and the monsters";
+    const game::GameAssets& assets = game().assets;
+    for (const gfx::ImageSet* drawn : {&assets.font, &assets.choice, &assets.interval, &assets.digits,
+                                       &assets.smallLogos, &assets.largeLogos, &assets.gameOver, &assets.rink,
+                                       &assets.rinkMap, &assets.panel, &assets.energyBar}) {
+        ASSERT_GT(drawn->count(), 0);
+        for (int32_t i = 0; i < drawn->count(); ++i)
+            EXPECT_FALSE(drawn->image(i)->hasMasks());
+    }
+}
+
 // The logo of the choice screen, composed as the screen draws it: background,
 // logo at (x, 14), then the two corner pieces over it.
 TEST_F(Scenario, ChoiceLogoSlidesInAndOutInStepsOfTenPixels)

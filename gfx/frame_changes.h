@@ -1,7 +1,7 @@
-// What changed between two presented frames. The picture is mostly the still
-// rink with a few skaters on it, so a present need repaint only the rows where
-// something moved: the colour lookup and the copy to the screen are the
-// window's largest costs, and they shrink with the area.
+// What changed between two presented frames. While the rink does not scroll,
+// only a few skaters and the clock move on it, so a present need repaint only
+// the rows where something moved: the colour lookup and the copy to the screen
+// are the window's largest costs, and they shrink with the area.
 #pragma once
 
 #include "platform/window.h"

@@ -476,9 +476,9 @@ TEST_F(Scenario, EveryPixelExactActorHasMasksAndDrawnPicturesHaveNone)
     }
     EXPECT_GE(exact, 7) << "player, stick, catch zone, puck, goalie, bottle and the monsters";
     const game::GameAssets& assets = game().assets;
-    for (const gfx::ImageSet* drawn : {&assets.font, &assets.choice, &assets.interval, &assets.digits,
-                                       &assets.smallLogos, &assets.largeLogos, &assets.gameOver, &assets.rink,
-                                       &assets.rinkMap, &assets.panel, &assets.energyBar}) {
+    for (const gfx::ImageSet* drawn :
+         {&assets.font, &assets.choice, &assets.interval, &assets.digits, &assets.smallLogos, &assets.largeLogos,
+          &assets.gameOver, &assets.rink, &assets.rinkMap, &assets.panel, &assets.energyBar}) {
         ASSERT_GT(drawn->count(), 0);
         for (int32_t i = 0; i < drawn->count(); ++i)
             EXPECT_FALSE(drawn->image(i)->hasMasks());

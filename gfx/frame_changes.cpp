@@ -7,6 +7,36 @@ namespace gfx {
 
 namespace {
 
+// The first and one past the last place where rows a and b differ; false
+// when they do not. Eight bytes at a time: most rows are the same, or differ
+// near both ends.
+bool differingSpan(const uint8_t* a, const uint8_t* b, int n, int& left, int& right)
+{
+    int i = 0;
+    for (uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n)
+        return false;
+    int j = n;
+    for (uint64_t x, y; j - 8 > i; j -= 8) {
+        std::memcpy(&x, a + j - 8, 8);
+        std::memcpy(&y, b + j - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (a[j - 1] == b[j - 1])
+        --j;
+    left = i;
+    right = j;
+    return true;
+}
+
 bool sameColours(const platform::Rgb* a, const platform::Rgb* b)
 {
     for (int i = 0; i < 256; ++i)
@@ -36,13 +66,9 @@ bool FrameChanges::compare(const uint8_t* pixels, int width, int height, const p
     for (int row = 0; row < height; ++row) {
         const uint8_t* now = pixels + static_cast<size_t>(row) * width;
         uint8_t* before = last_.data() + static_cast<size_t>(row) * width;
-        if (std::memcmp(now, before, static_cast<size_t>(width)) == 0)
+        int left = 0, right = 0;
+        if (!differingSpan(now, before, width, left, right))
             continue;
-        int left = 0, right = width;
-        while (now[left] == before[left])
-            ++left;
-        while (now[right - 1] == before[right - 1])
-            --right;
         std::memcpy(before + left, now + left, static_cast<size_t>(right - left));
         if (open && row - band.bottom < JoinGap) {
             band.left = std::min(band.left, left);

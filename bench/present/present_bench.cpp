@@ -46,12 +46,22 @@ void presentFrame(benchmark::State& state)
         window.present();
         window.pumpMessages();
     }
+    // Two frames of a picture scrolled by a row: a present paints only what
+    // changed, and a scrolling rink, where every row changes, is its largest case.
+    std::vector<uint8_t> frames[2];
+    for (int f = 0; f < 2; ++f) {
+        frames[f].resize(window.pixelCount());
+        for (size_t i = 0; i < frames[f].size(); ++i) {
+            const size_t row = i / 440 + static_cast<size_t>(f), column = i % 440;
+            frames[f][i] = static_cast<uint8_t>(column * 7 + row * 13 + (column / 16) * (row / 16));
+        }
+    }
     uint8_t* pixels = window.pixelData();
-    for (size_t i = 0; i < window.pixelCount(); ++i)
-        pixels[i] = static_cast<uint8_t>(i * 7 + i / 440);
+    size_t next = 0;
     for (auto _ : state) {
-        // A frame of the game changes its picture and lets the window's events in.
-        pixels[0] = static_cast<uint8_t>(pixels[0] + 1);
+        // A frame of the game is drawn, presented, and lets the window's events in.
+        std::memcpy(pixels, frames[next].data(), frames[next].size());
+        next ^= 1;
         window.present();
         window.pumpMessages();
     }

@@ -480,6 +480,16 @@ void QtWindow::fitPicture()
     pictureHeight_ = std::max(1, clientHeight_);
 }
 
+int QtWindow::deviceScaleInUse() const
+{
+    return std::max(1, deviceScale_);
+}
+
+double QtWindow::gamePixelSize() const
+{
+    return static_cast<double>(deviceScaleInUse()) / pixelRatio();
+}
+
 double QtWindow::pixelRatio() const
 {
     return stage_ ? stage_->devicePixelRatioF() : qApp->devicePixelRatio();
@@ -658,6 +668,26 @@ void QtWindow::paintPicture(QPainter& painter, const QRegion& region)
 
 namespace {
 
+// A game pixel is `logical` of the picture widget's pixels across. Areas go
+// from one to the other rounded outwards, so each covers all of the other.
+QRect widgetArea(const Rect& game, double logical)
+{
+    const int left = static_cast<int>(std::floor(game.left * logical));
+    const int top = static_cast<int>(std::floor(game.top * logical));
+    const int right = static_cast<int>(std::ceil(game.right * logical));
+    const int bottom = static_cast<int>(std::ceil(game.bottom * logical));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect gameArea(const QRect& widget, double logical)
+{
+    const int left = static_cast<int>(std::floor(widget.left() / logical));
+    const int top = static_cast<int>(std::floor(widget.top() / logical));
+    const int right = static_cast<int>(std::ceil((widget.right() + 1) / logical));
+    const int bottom = static_cast<int>(std::ceil((widget.bottom() + 1) / logical));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 using ColourTable = std::array<QRgb, 256>;
 
 ColourTable colourTable(const Rgb* colours)
@@ -741,7 +771,7 @@ void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const R
     }
     // Whole device pixels per game pixel, square and sharp. The lookup
     // writes them at that size: Qt's own scaling pass cost more than it.
-    const int scale = std::max(1, deviceScale_);
+    const int scale = deviceScaleInUse();
     const int outWidth = width * scale, outHeight = height * scale;
     // On screen the painter draws into the window's backing store: the
     // lookup writes there itself, which spares the picture an image of its
@@ -754,13 +784,8 @@ void QtWindow::paintPixels(const uint8_t* pixels, int width, int height, const R
             image_ = QImage();
         // Only what this paint covers: the backing store keeps the rest.
         uchar* firstRow = target->bits() + origin.y() * target->bytesPerLine() + origin.x() * qsizetype(sizeof(QRgb));
-        const double logical = static_cast<double>(scale) / pixelRatio();
         for (const QRect& rect : paintRegion_) {
-            const QRect area = QRect(QPoint(static_cast<int>(std::floor(rect.left() / logical)),
-                                            static_cast<int>(std::floor(rect.top() / logical))),
-                                     QPoint(static_cast<int>(std::ceil((rect.right() + 1) / logical)) - 1,
-                                            static_cast<int>(std::ceil((rect.bottom() + 1) / logical)) - 1))
-                                   .intersected(whole);
+            const QRect area = gameArea(rect, gamePixelSize()).intersected(whole);
             if (!area.isEmpty())
                 lookUp(pixels, width, area, table, scale, firstRow, target->bytesPerLine());
         }
@@ -783,16 +808,9 @@ void QtWindow::updatePictureAreas(const std::vector<Rect>& areas)
 {
     if (areas.empty() || !picture_ || destroyed_ || !picture_->isVisible())
         return;
-    // Game pixels to the widget's logical ones, rounded outwards.
-    const double logical = static_cast<double>(std::max(1, deviceScale_)) / pixelRatio();
     QRegion region;
-    for (const Rect& area : areas) {
-        const int left = static_cast<int>(std::floor(area.left * logical));
-        const int top = static_cast<int>(std::floor(area.top * logical));
-        const int right = static_cast<int>(std::ceil(area.right * logical));
-        const int bottom = static_cast<int>(std::ceil(area.bottom * logical));
-        region += QRect(left, top, right - left, bottom - top);
-    }
+    for (const Rect& area : areas)
+        region += widgetArea(area, gamePixelSize());
     picture_->repaint(region);
 }
 

@@ -131,6 +131,8 @@ private:
     void giveBackActivation();
     void quietGamepads();
     double pixelRatio() const;
+    int deviceScaleInUse() const; // device pixels per game pixel, at least 1
+    double gamePixelSize() const; // a game pixel in the picture widget's logical pixels
     // The painter's own image when the picture can be written into it
     // directly, and where; null otherwise.
     QImage* directTarget(QPainter& painter, int outWidth, int outHeight, QPoint& origin) const;

@@ -38,7 +38,6 @@ find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   puckvale_missing("GoogleTest" "libgtest-dev libgmock-dev")
 endif()
-puckvale_require_pkg(SAMPLERATE samplerate libsamplerate0-dev)
 find_package(Threads REQUIRED)
 
 # The score server and the tests' servers.

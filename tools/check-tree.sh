@@ -27,7 +27,6 @@ rules=(
   '<sqlite3\.h>|server/ tests/server/'
   '<libpq-fe\.h>|server/ tests/server/'
   '<sodium|server/ tests/server/'
-  '<samplerate\.h>|platform/sdl/'
 )
 for rule in "${rules[@]}"; do
   pattern=${rule%%|*}; allowed=${rule#*|}

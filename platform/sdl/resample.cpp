@@ -1,71 +1,150 @@
 #include "platform/sdl/resample.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numeric>
-#include <samplerate.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-std::vector<float> convert(const std::vector<float>& frames, int channels, double ratio)
+constexpr double KaiserBeta = 7.0;
+// The passband ends a little below the lower Nyquist frequency, so the
+// transition band lies mostly below it.
+constexpr double Cutoff = 0.9;
+// Rows enough for any pair of common rates; odd ones take the nearest row.
+constexpr uint32_t MostCoefficients = 1 << 16;
+
+double besselI0(double x)
 {
-    const size_t inFrames = frames.size() / static_cast<size_t>(channels);
-    std::vector<float> out((static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * ratio)) + 16) *
-                           static_cast<size_t>(channels));
-    SRC_DATA job{};
-    job.data_in = frames.data();
-    job.input_frames = static_cast<long>(inFrames);
-    job.data_out = out.data();
-    job.output_frames = static_cast<long>(out.size() / static_cast<size_t>(channels));
-    job.src_ratio = ratio;
-    if (src_simple(&job, SRC_SINC_MEDIUM_QUALITY, channels) != 0)
-        return {};
-    out.resize(static_cast<size_t>(job.output_frames_gen) * static_cast<size_t>(channels));
-    return out;
+    double sum = 1, term = 1;
+    for (int k = 1; k < 40; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+        if (term < sum * 1e-12)
+            break;
+    }
+    return sum;
 }
 
 } // namespace
 
-std::vector<float> resampleFrames(const std::vector<float>& frames, int channels, int fromRate, int toRate,
-                                  bool periodic)
+std::shared_ptr<const RateConverter> RateConverter::between(int fromRate, int toRate)
 {
-    if (fromRate <= 0 || toRate <= 0)
-        return {};
-    if (fromRate == toRate || frames.empty() || channels <= 0)
-        return frames;
-    const double ratio = static_cast<double>(toRate) / fromRate;
-    if (!periodic)
-        return convert(frames, channels, ratio);
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, std::shared_ptr<const RateConverter>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    std::shared_ptr<const RateConverter>& converter = made[{fromRate, toRate}];
+    if (!converter)
+        converter = std::make_shared<const RateConverter>(fromRate, toRate);
+    return converter;
+}
 
-    // The period with a stretch of the loop on either side, and the period
-    // kept: its edges see the neighbours they have when the loop runs. The
-    // stretch is longer than the filter reaches, and far shorter than two
-    // whole periods of a long sound.
-    const size_t periodFrames = frames.size() / static_cast<size_t>(channels);
-    // A whole number of output frames for the stretch, so the period's edges
-    // fall on output frames.
-    const auto step = static_cast<size_t>(fromRate / std::gcd(fromRate, toRate));
-    const size_t margin = step <= 4096 ? (1024 + step - 1) / step * step : periodFrames;
-    std::vector<float> padded;
-    padded.reserve((periodFrames + 2 * margin) * static_cast<size_t>(channels));
-    auto appendFrame = [&](size_t frame) {
-        const auto at = frames.begin() + static_cast<long>(frame * static_cast<size_t>(channels));
-        padded.insert(padded.end(), at, at + channels);
-    };
-    for (size_t i = 0; i < margin; ++i)
-        appendFrame((periodFrames - margin % periodFrames + i) % periodFrames);
-    padded.insert(padded.end(), frames.begin(), frames.end());
-    for (size_t i = 0; i < margin; ++i)
-        appendFrame(i % periodFrames);
-    const std::vector<float> converted = convert(padded, channels, ratio);
-    const auto begin =
-        static_cast<size_t>(std::lround(static_cast<double>(margin) * ratio)) * static_cast<size_t>(channels);
-    const auto end = static_cast<size_t>(std::lround(static_cast<double>(margin + periodFrames) * ratio)) *
-                     static_cast<size_t>(channels);
-    if (end > converted.size())
+RateConverter::RateConverter(int fromRate, int toRate)
+{
+    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate) {
+        coefficients_ = {Unity, 0}; // row 1 is never read: the phase stays 0
+        return;
+    }
+    const int common = std::gcd(fromRate, toRate);
+    step_ = static_cast<uint32_t>(fromRate / common);
+    outputStep_ = static_cast<uint32_t>(toRate / common);
+    wholeStep_ = step_ / outputStep_;
+    partStep_ = step_ % outputStep_;
+    // Going down, the filter narrows to the output's band and spans more frames.
+    const double scale = std::min(1.0, static_cast<double>(toRate) / fromRate);
+    taps_ = std::min(1024, 2 * static_cast<int>(std::ceil(UpsamplingTaps / scale / 2)));
+    before_ = taps_ / 2 - 1;
+    phases_ = std::min(outputStep_, MostCoefficients / static_cast<uint32_t>(taps_));
+    const double cutoff = Cutoff * scale;
+    const double half = taps_ / 2.0;
+    const double pi = 3.14159265358979323846;
+    const double window = besselI0(KaiserBeta);
+    coefficients_.resize(static_cast<size_t>(phases_ + 1) * static_cast<size_t>(taps_));
+    std::vector<double> row(static_cast<size_t>(taps_));
+    for (uint32_t r = 0; r <= phases_; ++r) {
+        const double fraction = static_cast<double>(r) / phases_;
+        double sum = 0;
+        for (int i = 0; i < taps_; ++i) {
+            const double t = i - before_ - fraction;
+            const double x = t / half;
+            const double sinc = t == 0 ? 1.0 : std::sin(pi * cutoff * t) / (pi * cutoff * t);
+            const double w = std::abs(x) >= 1 ? 0.0 : besselI0(KaiserBeta * std::sqrt(1 - x * x)) / window;
+            row[static_cast<size_t>(i)] = cutoff * sinc * w;
+            sum += row[static_cast<size_t>(i)];
+        }
+        // Each row passes a constant as it is: what rounding takes goes to its largest tap.
+        int16_t* c = &coefficients_[static_cast<size_t>(r) * static_cast<size_t>(taps_)];
+        int32_t total = 0;
+        size_t largest = 0;
+        for (size_t i = 0; i < row.size(); ++i) {
+            c[i] = static_cast<int16_t>(std::lround(row[i] / sum * Unity));
+            total += c[i];
+            if (std::abs(row[i]) > std::abs(row[largest]))
+                largest = i;
+        }
+        c[largest] = static_cast<int16_t>(c[largest] + Unity - total);
+    }
+}
+
+size_t RateConverter::outputFrames(size_t frames) const
+{
+    return static_cast<size_t>((static_cast<uint64_t>(frames) * outputStep_ + step_ - 1) / step_);
+}
+
+float RateConverter::sampleAnywhere(const int16_t* source, size_t frames, int channels, int channel, Position at,
+                                    bool looping) const
+{
+    // The nearest row; the last one stands for the next frame's start.
+    const uint64_t row =
+        phases_ == outputStep_ ? at.phase : (static_cast<uint64_t>(at.phase) * phases_ + outputStep_ / 2) / outputStep_;
+    const int16_t* c = &coefficients_[row * static_cast<size_t>(taps_)];
+    const auto first = static_cast<int64_t>(at.frame) - before_;
+    const auto stride = static_cast<size_t>(channels);
+    int32_t sum = 0;
+    if (first >= 0 && first + taps_ <= static_cast<int64_t>(frames)) {
+        const int16_t* x = source + static_cast<size_t>(first) * stride + static_cast<size_t>(channel);
+        if (channels == 1) {
+            // In any order: the sum runs eight taps at a time.
+#pragma omp simd reduction(+ : sum)
+            for (int i = 0; i < taps_; ++i)
+                sum += c[i] * x[i];
+        } else {
+            for (int i = 0; i < taps_; ++i)
+                sum += c[i] * x[static_cast<size_t>(i) * stride];
+        }
+    } else {
+        const auto length = static_cast<int64_t>(frames);
+        for (int i = 0; i < taps_; ++i) {
+            int64_t frame = first + i;
+            if (looping)
+                frame = (frame % length + length) % length;
+            else if (frame < 0 || frame >= length)
+                continue;
+            sum += c[i] * source[static_cast<size_t>(frame) * stride + static_cast<size_t>(channel)];
+        }
+    }
+    return static_cast<float>(sum) * Scale;
+}
+
+std::vector<float> RateConverter::convert(const std::vector<int16_t>& frames, bool periodic) const
+{
+    if (frames.empty())
         return {};
-    return std::vector<float>(converted.begin() + static_cast<long>(begin), converted.begin() + static_cast<long>(end));
+    const size_t length =
+        periodic ? static_cast<size_t>(std::llround(static_cast<double>(frames.size()) * outputStep_ / step_))
+                 : outputFrames(frames.size());
+    std::vector<float> out(length);
+    Position at;
+    for (size_t i = 0; i < length; ++i) {
+        out[i] = sampleAt(frames.data(), frames.size(), 1, 0, at, periodic);
+        if (!advance(at, frames.size()))
+            at.frame %= frames.size();
+    }
+    return out;
 }
 
 } // namespace platform

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -65,73 +63,12 @@ float gainOf(int32_t centibels)
     return static_cast<float>(std::pow(10.0, std::min(centibels, 0) / 2000.0));
 }
 
-// Whole frames of 8- or 16-bit PCM as interleaved floats in [-1, 1).
-std::vector<float> floatsOf(const std::vector<uint8_t>& bytes, const WaveFormat& format)
-{
-    const size_t frames = bytes.size() / bytesPerFrame(format);
-    std::vector<float> out(frames * format.channels);
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (format.bitsPerSample == 8) {
-            out[i] = (bytes[i] - 128) / 128.0f;
-        } else {
-            const uint8_t* s = bytes.data() + 2 * i;
-            out[i] = static_cast<int16_t>(s[0] | s[1] << 8) / 32768.0f;
-        }
-    }
-    return out;
-}
-
-// Half the memory of floats, and finer than the 8- or 16-bit source.
-std::vector<int16_t> sixteenBitsOf(const std::vector<float>& samples)
-{
-    std::vector<int16_t> out(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f)));
-    return out;
-}
-
 } // namespace
 
 SdlSoundBuffer::SdlSoundBuffer(AudioMixer& mixer, std::shared_ptr<BufferSamples> memory, const WaveFormat& format)
-    : mixer_(mixer), memory_(std::move(memory)), format_(format)
+    : mixer_(mixer), memory_(std::move(memory)), format_(format),
+      converter_(RateConverter::between(static_cast<int>(format.samplesPerSec), mixer.sampleRate()))
 {
-}
-
-LoopEnds LoopEnds::of(const std::vector<int16_t>& looped, const std::vector<int16_t>& once)
-{
-    const size_t common = std::min(looped.size(), once.size());
-    size_t bestStart = 0, bestLength = 0;
-    for (size_t i = 0; i < common;) {
-        if (looped[i] != once[i]) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        while (i < common && looped[i] == once[i])
-            ++i;
-        if (i - start > bestLength) {
-            bestStart = start;
-            bestLength = i - start;
-        }
-    }
-    LoopEnds ends;
-    ends.length = looped.size();
-    ends.head.assign(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(bestStart));
-    ends.tailStart = bestStart + bestLength;
-    ends.tail.assign(looped.begin() + static_cast<std::ptrdiff_t>(ends.tailStart), looped.end());
-    return ends;
-}
-
-void SdlSoundBuffer::convertWritten(AudioMixer& mixer, BufferSamples& memory, const WaveFormat& format)
-{
-    const std::vector<float> frames = floatsOf(memory.written, format);
-    const int rate = static_cast<int>(format.samplesPerSec);
-    std::vector<int16_t> once = sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), false));
-    LoopEnds loop =
-        LoopEnds::of(sixteenBitsOf(resampleFrames(frames, format.channels, rate, mixer.sampleRate(), true)), once);
-    MixerLock hold(mixer);
-    memory.once.swap(once);
-    std::swap(memory.loop, loop);
 }
 
 bool SdlSoundBuffer::status(uint32_t& flags)
@@ -145,19 +82,8 @@ bool SdlSoundBuffer::status(uint32_t& flags)
 
 bool SdlSoundBuffer::play(bool looping)
 {
-    finishConversion();
-    // Never written: it plays its silence, made only now, since the game
-    // writes every buffer before it plays it.
-    if (memory_->once.empty() && memory_->frames > 0) {
-        std::vector<int16_t> silence(memory_->frames * format_.channels, 0);
-        LoopEnds loop;
-        loop.tailStart = loop.length = silence.size();
-        MixerLock hold(mixer_);
-        memory_->once.swap(silence);
-        std::swap(memory_->loop, loop);
-    }
     MixerLock hold(mixer_);
-    playing_ = (looping ? memory_->loop.length : memory_->once.size()) > 0;
+    playing_ = true;
     looping_ = looping;
     return true;
 }
@@ -193,53 +119,40 @@ void SdlSoundBuffer::updateGains()
     gainRight_ = right;
 }
 
-// The conversion runs before the lock is taken: the callback waits only for the swap.
 bool SdlSoundBuffer::write(const uint8_t* samples, size_t count)
 {
-    finishConversion(); // it reads what is written here
-    std::memcpy(memory_->written.data(), samples, std::min(count, memory_->written.size()));
-    BufferSamples* memory = memory_.get();
-    // One conversion at a time, in the order written, at a low priority: the
-    // window's thread keeps the other core while the sounds are converted.
-    static std::shared_future<void> previous;
-    previous = std::async(std::launch::async, [&mixer = mixer_, memory, format = format_, before = previous] {
-                   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-                   if (before.valid())
-                       before.wait();
-                   convertWritten(mixer, *memory, format);
-               }).share();
-    memory->conversion = previous;
+    std::vector<int16_t>& written = memory_->written;
+    MixerLock hold(mixer_);
+    if (format_.bitsPerSample == 8) {
+        for (size_t i = 0; i < std::min(count, written.size()); ++i)
+            written[i] = static_cast<int16_t>((samples[i] - 128) * 256);
+    } else {
+        for (size_t i = 0; i < std::min(count / 2, written.size()); ++i)
+            written[i] = static_cast<int16_t>(samples[2 * i] | samples[2 * i + 1] << 8);
+    }
     return true;
-}
-
-void SdlSoundBuffer::finishConversion()
-{
-    if (memory_->conversion.valid())
-        memory_->conversion.wait();
 }
 
 void SdlSoundBuffer::mixInto(float* out, int frames)
 {
     if (!playing_)
         return;
-    const std::vector<int16_t>& once = memory_->once;
-    const LoopEnds& loop = memory_->loop;
-    const size_t channels = format_.channels;
-    const size_t length = (looping_ ? loop.length : once.size()) / channels;
-    const float left = gainLeft_ / 32768.0f, right = gainRight_ / 32768.0f;
+    const int16_t* samples = memory_->written.data();
+    const int channels = format_.channels;
+    const size_t length = memory_->written.size() / format_.channels;
+    const RateConverter& converter = *converter_;
     for (int i = 0; i < frames; ++i) {
-        if (position_ >= length) { // the loop and the one-shot differ in length by a frame
-            position_ = 0;
-            if (length == 0)
-                return;
-        }
-        const size_t first = position_ * channels, last = first + channels - 1;
-        out[2 * i] += (looping_ ? loop.at(first, once) : once[first]) * left;
-        out[2 * i + 1] += (looping_ ? loop.at(last, once) : once[last]) * right;
-        if (++position_ == length) {
-            position_ = 0;
-            if (!looping_) {
+        const float left = converter.sampleAt(samples, length, channels, 0, position_, looping_);
+        const float right =
+            channels == 1 ? left : converter.sampleAt(samples, length, channels, 1, position_, looping_);
+        out[2 * i] += left * gainLeft_;
+        out[2 * i + 1] += right * gainRight_;
+        if (!converter.advance(position_, length)) {
+            if (looping_) {
+                position_.frame %= length;
+            } else {
                 // Played to its end: back at the beginning, at rest.
+                position_ = {};
                 playing_ = false;
                 return;
             }
@@ -274,11 +187,8 @@ SoundBuffer* SdlSoundOutput::createBuffer(uint32_t, uint32_t bytes, const WaveFo
     if (!playableFormat(format) || bytes < bytesPerFrame(format))
         return nullptr;
     auto memory = std::make_shared<BufferSamples>();
-    memory->written.assign(bytes, uint8_t(format.bitsPerSample == 8 ? 128 : 0));
-    // Silence at any rate is silence: only its length needs working out.
-    const size_t frames = bytes / bytesPerFrame(format);
-    memory->frames = static_cast<size_t>(
-        std::lround(static_cast<double>(frames) * mixer_.sampleRate() / static_cast<double>(format.samplesPerSec)));
+    // Silence until written.
+    memory->written.assign(bytes / bytesPerFrame(format) * format.channels, 0);
     return adopt(std::make_unique<SdlSoundBuffer>(mixer_, std::move(memory), format));
 }
 
@@ -329,25 +239,25 @@ const std::vector<float>* SdlFallbackPlayer::clip(int resourceId, bool looping)
     // SDL converts the format and the channels; the rate goes through the
     // mixer's band-limited resampler.
     SDL_AudioCVT convert;
-    std::vector<float> mono;
+    std::vector<int16_t> mono;
     // A WAVE without samples has nothing to convert (and no buffer to copy from).
-    if (length > 0 && SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_F32SYS,
+    if (length > 0 && SDL_BuildAudioCVT(&convert, waveFormat.format, waveFormat.channels, waveFormat.freq, AUDIO_S16SYS,
                                         1, waveFormat.freq) >= 0) {
         std::vector<Uint8> work(size_t(length) * static_cast<size_t>(convert.len_mult));
         std::memcpy(work.data(), samples, length);
         convert.buf = work.data();
         convert.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&convert) == 0) {
-            mono.resize(static_cast<size_t>(convert.len_cvt) / sizeof(float));
+            mono.resize(static_cast<size_t>(convert.len_cvt) / sizeof(int16_t));
             if (!mono.empty())
-                std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
+                std::memcpy(mono.data(), work.data(), mono.size() * sizeof(int16_t));
         }
     }
     SDL_FreeWAV(samples);
-    mono = resampleFrames(mono, 1, waveFormat.freq, mixer_.sampleRate(), looping);
-    if (mono.empty())
+    std::vector<float> clip = RateConverter::between(waveFormat.freq, mixer_.sampleRate())->convert(mono, looping);
+    if (clip.empty())
         return nullptr;
-    return &clips_.emplace(key, std::move(mono)).first->second;
+    return &clips_.emplace(key, std::move(clip)).first->second;
 }
 
 void SdlFallbackPlayer::play(int resourceId, bool looping)

@@ -1,59 +1,23 @@
 // The sound buffers and the fallback player over the audio mixer. A buffer
-// plays its samples at their own rate, resampled to the device's, with the
-// volume and pan of DirectSound; its duplicates share the sample memory.
-// Each write converts the samples to the mixer's rate once, in the
-// background, so that playing only reads and start-up does not wait.
+// keeps its samples at their own rate and resamples them to the device's as
+// they play, with the volume and pan of DirectSound; its duplicates share the
+// sample memory.
 #pragma once
 
 #include "platform/audio_mixer.h"
+#include "platform/sdl/resample.h"
 #include "platform/sound.h"
 
-#include <future>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
-// The memory a buffer and its duplicates share.
-// The loop of a buffer differs from its one-shot only near its ends, where
-// the resampler sees the other end instead of silence: only those are kept.
-struct LoopEnds {
-    std::vector<int16_t> head; // the loop's first samples
-    std::vector<int16_t> tail; // its samples from tailStart on
-    size_t tailStart = 0;      // between the two, the one-shot's samples
-    size_t length = 0;         // the loop's samples in all
-
-    // Splits `looped` at the longest stretch it shares with `once`.
-    static LoopEnds of(const std::vector<int16_t>& looped, const std::vector<int16_t>& once);
-    int16_t at(size_t index, const std::vector<int16_t>& once) const
-    {
-        if (index < head.size())
-            return head[index];
-        return index < tailStart ? once[index] : tail[index - tailStart];
-    }
-};
-
+// The memory a buffer and its duplicates share: what was written, as 16-bit
+// samples at the buffer's own rate, which the mixer reads as it plays them.
 struct BufferSamples {
-    std::vector<uint8_t> written; // in the buffer's own format
-    // Interleaved 16-bit frames at the mixer's rate, read by the audio thread
-    // and replaced with the mixer locked: played once, and played as a loop.
-    // Empty until the first write is converted.
-    std::vector<int16_t> once;
-    LoopEnds loop;
-    // Frames at the mixer's rate of what the buffer holds, written or not.
-    size_t frames = 0;
-    // The conversion of the last write, on a thread of its own; the game
-    // thread waits for it only where it needs the result.
-    std::shared_future<void> conversion;
-
-    BufferSamples() = default;
-    BufferSamples(const BufferSamples&) = delete;
-    BufferSamples& operator=(const BufferSamples&) = delete;
-    ~BufferSamples()
-    {
-        if (conversion.valid())
-            conversion.wait();
-    }
+    std::vector<int16_t> written;
 };
 
 class SdlSoundBuffer final : public SoundBuffer {
@@ -74,22 +38,19 @@ public:
     const std::shared_ptr<BufferSamples>& memory() const { return memory_; }
     const WaveFormat& format() const { return format_; }
 
-    // Converts the written samples to the mixer's rate, once and as a loop.
-    static void convertWritten(AudioMixer& mixer, BufferSamples& memory, const WaveFormat& format);
-
 private:
     void updateGains();
-    void finishConversion();
 
     AudioMixer& mixer_;
     std::shared_ptr<BufferSamples> memory_;
     const WaveFormat format_;
+    const std::shared_ptr<const RateConverter> converter_;
     int32_t volume_ = VolumeMax;
     int32_t pan_ = PanCenter;
     // Read by the audio thread; written with the mixer locked.
     bool playing_ = false;
     bool looping_ = false;
-    size_t position_ = 0; // in frames at the mixer's rate
+    RateConverter::Position position_;
     float gainLeft_ = 1, gainRight_ = 1;
 };
 

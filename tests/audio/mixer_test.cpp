@@ -2,7 +2,6 @@
 #include "audio/sound_effect.h"
 #include "platform/audio_mixer.h"
 #include "platform/resources.h"
-#include "platform/sdl/resample.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_sound.h"
 #include "tests/audio/frequency_bands.h"
@@ -182,37 +181,48 @@ TEST_F(ResamplingMixerTest, ATonePlaysWithoutItsMirrorAndLoopsWithoutASeam)
     EXPECT_LT(worst, 0.03);
 }
 
-// The loop is kept as its two ends beside the one-shot, and plays exactly
-// as the whole loop converted on its own.
-TEST_F(ResamplingMixerTest, ALoopKeepsOnlyTheEndsThatDifferFromTheOneShot)
+// A loop sounds exactly as its period written out again and again, seams and
+// all, also where the rates' ratio is not a whole number; a one-shot ends
+// after its last source frame.
+TEST_F(ResamplingMixerTest, ALoopPlaysAsItsPeriodWrittenOutAgainAndAgain)
 {
-    format.samplesPerSec = 11025;
-    std::vector<uint8_t> noise(11025);
-    uint32_t seed = 12345;
-    for (auto& sample : noise) {
-        seed = seed * 1664525 + 1013904223;
-        sample = static_cast<uint8_t>(64 + (seed >> 25));
-    }
-    auto* buffer = dynamic_cast<platform::SdlSoundBuffer*>(
-        output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(noise.size()), format));
-    ASSERT_NE(buffer, nullptr);
-    buffer->write(noise.data(), noise.size());
-    buffer->play(true);
-    std::vector<float> out(2 * 2 * 44100);
-    mixer.mix(out.data(), 2 * 44100);
+    for (uint32_t rate : {11025u, 8000u, 6000u, 48000u}) {
+        SCOPED_TRACE(rate);
+        format.samplesPerSec = rate;
+        std::vector<uint8_t> period(rate / 10 + 3);
+        uint32_t seed = 12345;
+        for (auto& sample : period) {
+            seed = seed * 1664525 + 1013904223;
+            sample = static_cast<uint8_t>(64 + (seed >> 25));
+        }
+        std::vector<uint8_t> thrice;
+        for (int k = 0; k < 3; ++k)
+            thrice.insert(thrice.end(), period.begin(), period.end());
+        SoundBuffer* loop =
+            output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(period.size()), format);
+        SoundBuffer* once =
+            output->createBuffer(platform::StaticBufferFlags, static_cast<uint32_t>(thrice.size()), format);
+        loop->write(period.data(), period.size());
+        once->write(thrice.data(), thrice.size());
 
-    const platform::BufferSamples& memory = *buffer->memory();
-    EXPECT_LT(memory.loop.head.size() + memory.loop.tail.size(), memory.once.size() / 10);
-    std::vector<float> floats;
-    for (uint8_t sample : noise)
-        floats.push_back((sample - 128) / 128.0f);
-    const auto whole = platform::resampleFrames(floats, 1, 11025, 44100, true);
-    ASSERT_EQ(memory.loop.length, whole.size());
-    for (size_t i = 0; i < 2 * 44100; ++i) {
-        const float expected =
-            static_cast<float>(std::lround(std::clamp(whole[i % whole.size()] * 32768.0f, -32768.0f, 32767.0f))) /
-            32768.0f;
-        ASSERT_EQ(out[2 * i], expected) << i;
+        const size_t frames = 3 * 4410 + 500;
+        auto play = [&](SoundBuffer* buffer, bool looping) {
+            buffer->play(looping);
+            std::vector<float> out(2 * frames);
+            mixer.mix(out.data(), static_cast<int>(frames));
+            buffer->stop();
+            return out;
+        };
+        const auto looped = play(loop, true);
+        const auto written = play(once, false);
+        // Past the one-shot's start and before its end, where it has neighbours on both sides.
+        const size_t from = 200, to = static_cast<size_t>(std::floor(thrice.size() * 44100.0 / rate)) - 200;
+        for (size_t i = from; i < to; ++i)
+            ASSERT_FLOAT_EQ(looped[2 * i], written[2 * i]) << i;
+        const size_t end = (thrice.size() * 44100 + rate - 1) / rate;
+        for (size_t i = end; i < frames; ++i)
+            ASSERT_EQ(written[2 * i], 0.0f) << i;
+        EXPECT_NE(written[2 * (end - 2)], 0.0f);
     }
 }
 

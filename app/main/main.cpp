@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ std::string musicDescription(const app::CommandLine& options, bool soundDevice)
 
 int main(int argc, char** argv)
 {
+#ifdef M_ARENA_MAX
+    // One heap for all threads. The others allocate little, and mostly while
+    // the game starts: in arenas of their own, what they freed would stay
+    // theirs, out of this thread's reach.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const app::CommandLine options =
         app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::getenv(app::SoundFontVariable));
     if (!options.error.empty()) {

@@ -35,8 +35,9 @@ std::string findSoundFont(const std::string& directory = "/usr/share/sounds/sf2/
 // stream opened meanwhile stays silent and starts its song once it is there.
 class FluidSynthMidiSystem final : public MidiSystem {
 public:
-    // The song sounds about a hundred voices at its fullest (FluidR3 GM).
-    static constexpr int Polyphony = 128;
+    // At its fullest the song sounds 109 voices with TimGM6mb and 103 with
+    // FluidR3 GM; every voice costs about 10 KB, sounding or not.
+    static constexpr int Polyphony = 112;
 
     // How much of a whole font's sample data is read: the programs the song
     // selects, as they are selected, or every sample at once (as the song's

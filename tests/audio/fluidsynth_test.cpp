@@ -221,8 +221,9 @@ TEST_F(FluidSynthRender, RendersWithoutThreadsOfItsOwn)
 
 // The song as loud as it must be under the crowd and the effects with each
 // soundfont the program looks for: the A-weighted level of one whole turn,
-// read in Hann windows a quarter apart, which weigh every sample alike.
-TEST(FluidSynthLevel, TheSongIsAtItsLevelWithEachSoundfont)
+// read in Hann windows a quarter apart, which weigh every sample alike; and
+// every note sounds, with a voice of its own.
+TEST(FluidSynthLevel, TheSongIsAtItsLevelAndHasItsVoicesWithEachSoundfont)
 {
     const auto song = audiogen::writeMidiFile(audiogen::composeAnthem());
     constexpr int rate = 44100, block = 1024;
@@ -256,6 +257,8 @@ TEST(FluidSynthLevel, TheSongIsAtItsLevelWithEachSoundfont)
         for (size_t begin = 0; begin + window <= heard.size(); begin += window / 4, ++windows)
             sum += audiotest::aWeightedPower(audiotest::binPowers(heard, begin, window), rate);
         EXPECT_NEAR(audiotest::decibels(sum / windows), platform::SongLevel, 0.1) << name;
+        // Nor was a note cut short for want of a voice.
+        EXPECT_LT(synth.peakVoices(), platform::FluidSynthMidiSystem::Polyphony) << name;
     }
     if (!played)
         GTEST_SKIP() << "neither soundfont under /usr/share/sounds/sf2/";

@@ -12,9 +12,9 @@ namespace platform {
 namespace {
 
 constexpr double KaiserBeta = 7.0;
-// The passband ends a little below the lower Nyquist frequency, so the
-// transition band lies mostly below it.
-constexpr double Cutoff = 0.9;
+// Half the level at 92 % of the lower Nyquist frequency: flat to 83 % of it,
+// and nothing left from just above it.
+constexpr double Cutoff = 0.92;
 // Rows enough for any pair of common rates; odd ones take the nearest row.
 constexpr uint32_t MostCoefficients = 1 << 16;
 

@@ -69,9 +69,9 @@ public:
     // A coefficient's value in whole steps: 1.0 is this many.
     static constexpr int32_t Unity = 1 << 14;
     // Source frames the filter spans when the output rate is the higher one: a
-    // transition band of about a quarter of the source's Nyquist frequency, and
+    // transition band of a fifth of the source's Nyquist frequency, and
     // the image 70 dB down.
-    static constexpr int UpsamplingTaps = 32;
+    static constexpr int UpsamplingTaps = 48;
 
 private:
     static constexpr float Scale = 1.0f / (Unity * 32768.0f);

@@ -32,14 +32,18 @@ double besselI0(double x)
 
 } // namespace
 
+// Shared while some buffer plays at that pair of rates, and no longer: a
+// damaged header can name any rate.
 std::shared_ptr<const RateConverter> RateConverter::between(int fromRate, int toRate)
 {
     static std::mutex lock;
-    static std::map<std::pair<int, int>, std::shared_ptr<const RateConverter>> made;
+    static std::map<std::pair<int, int>, std::weak_ptr<const RateConverter>> made;
     std::lock_guard<std::mutex> hold(lock);
-    std::shared_ptr<const RateConverter>& converter = made[{fromRate, toRate}];
-    if (!converter)
-        converter = std::make_shared<const RateConverter>(fromRate, toRate);
+    if (std::shared_ptr<const RateConverter> known = made[{fromRate, toRate}].lock())
+        return known;
+    std::erase_if(made, [](const auto& entry) { return entry.second.expired(); });
+    auto converter = std::make_shared<const RateConverter>(fromRate, toRate);
+    made[{fromRate, toRate}] = converter;
     return converter;
 }
 

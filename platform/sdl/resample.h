@@ -18,7 +18,7 @@ namespace platform {
 // beginning after its end, a one-shot reads silence around it.
 class RateConverter {
 public:
-    // One converter per pair of rates, made on first use and shared.
+    // One converter per pair of rates, shared while something holds it.
     static std::shared_ptr<const RateConverter> between(int fromRate, int toRate);
 
     RateConverter(int fromRate, int toRate);

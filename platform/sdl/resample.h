@@ -53,11 +53,7 @@ public:
         if (channels == 1 && taps_ == UpsamplingTaps && phases_ == outputStep_ && first >= 0 &&
             first + UpsamplingTaps <= static_cast<int64_t>(frames)) {
             const int16_t* c = &coefficients_[static_cast<size_t>(at.phase) * UpsamplingTaps];
-            const int16_t* x = source + first;
-            int32_t sum = 0;
-            for (int i = 0; i < UpsamplingTaps; ++i)
-                sum += c[i] * x[i];
-            return static_cast<float>(sum) * Scale;
+            return static_cast<float>(dot(c, source + first)) * Scale;
         }
         return sampleAnywhere(source, frames, channels, channel, at, looping);
     }
@@ -75,6 +71,15 @@ public:
 
 private:
     static constexpr float Scale = 1.0f / (Unity * 32768.0f);
+    // The sum of UpsamplingTaps products: a fixed count, which the compiler
+    // turns into a few vector operations.
+    static int32_t dot(const int16_t* c, const int16_t* x)
+    {
+        int32_t sum = 0;
+        for (int i = 0; i < UpsamplingTaps; ++i)
+            sum += c[i] * x[i];
+        return sum;
+    }
     float sampleAnywhere(const int16_t* source, size_t frames, int channels, int channel, Position at,
                          bool looping) const;
 

@@ -137,27 +137,32 @@ void SdlSoundBuffer::mixInto(float* out, int frames)
 {
     if (!playing_)
         return;
+    // Copies the members that the loop reads: written through `out`, they
+    // would be read again for every frame.
     const int16_t* samples = memory_->written.data();
     const int channels = format_.channels;
     const size_t length = memory_->written.size() / format_.channels;
     const RateConverter& converter = *converter_;
+    const bool looping = looping_;
+    const float gainLeft = gainLeft_, gainRight = gainRight_;
+    RateConverter::Position at = position_;
     for (int i = 0; i < frames; ++i) {
-        const float left = converter.sampleAt(samples, length, channels, 0, position_, looping_);
-        const float right =
-            channels == 1 ? left : converter.sampleAt(samples, length, channels, 1, position_, looping_);
-        out[2 * i] += left * gainLeft_;
-        out[2 * i + 1] += right * gainRight_;
-        if (!converter.advance(position_, length)) {
-            if (looping_) {
-                position_.frame %= length;
+        const float left = converter.sampleAt(samples, length, channels, 0, at, looping);
+        const float right = channels == 1 ? left : converter.sampleAt(samples, length, channels, 1, at, looping);
+        out[2 * i] += left * gainLeft;
+        out[2 * i + 1] += right * gainRight;
+        if (!converter.advance(at, length)) {
+            if (looping) {
+                at.frame %= length;
             } else {
                 // Played to its end: back at the beginning, at rest.
-                position_ = {};
+                at = {};
                 playing_ = false;
-                return;
+                break;
             }
         }
     }
+    position_ = at;
 }
 
 SdlSoundOutput::SdlSoundOutput(AudioMixer& mixer) : mixer_(mixer)

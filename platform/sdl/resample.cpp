@@ -111,15 +111,8 @@ float RateConverter::sampleAnywhere(const int16_t* source, size_t frames, int ch
     int32_t sum = 0;
     if (first >= 0 && first + taps_ <= static_cast<int64_t>(frames)) {
         const int16_t* x = source + static_cast<size_t>(first) * stride + static_cast<size_t>(channel);
-        if (channels == 1) {
-            // In any order: the sum runs eight taps at a time.
-#pragma omp simd reduction(+ : sum)
-            for (int i = 0; i < taps_; ++i)
-                sum += c[i] * x[i];
-        } else {
-            for (int i = 0; i < taps_; ++i)
-                sum += c[i] * x[static_cast<size_t>(i) * stride];
-        }
+        for (int i = 0; i < taps_; ++i)
+            sum += c[i] * x[static_cast<size_t>(i) * stride];
     } else {
         const auto length = static_cast<int64_t>(frames);
         for (int i = 0; i < taps_; ++i) {
